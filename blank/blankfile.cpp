@@ -1,0 +1,97 @@
+#include "blank/blankfile.h"
+
+#include "blank/blanktext.h"
+#include "blank/filename.h"
+#include "blank/savefile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int FirstUnusedItemSlot = 41;
+
+bool hasBlankExtension(const QString& path)
+{
+    return path.right(3).toUpper() == u"TXT";
+}
+
+// Calls lineRead for each line until it returns false. The last line needs no end mark.
+template <typename LineRead>
+void forEachLine(QStringView text, LineRead lineRead)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (!lineRead(text.sliced(start, i - start)))
+            return;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lineRead(text.sliced(start));
+}
+
+} // namespace
+
+SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QString& selectedName,
+                               Prompts& prompts, const std::function<void()>& processPendingEvents)
+{
+    fileLineCount = 0;
+    state.WorkFolder = withTrailingSeparator(state.WorkFolder);
+    state.BlankPath = state.WorkFolder + selectedName;
+    if (!hasBlankExtension(state.BlankPath))
+        return {};
+
+    // Drops the ".txt"; a name shorter than that gives an empty title.
+    SelectionBoxes boxes{selectedName.chopped(qMin<qsizetype>(4, selectedName.size())), {}};
+
+    QFile file(state.BlankPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportError(prompts, file.errorString());
+        return boxes;
+    }
+    const QByteArray bytes = file.read(MaxBlankFileBytes + 1);
+    if (bytes.isNull() && file.error() != QFileDevice::NoError) {
+        reportError(prompts, file.errorString());
+        return boxes;
+    }
+
+    QString collected;
+    forEachLine(decodeBlank(bytes), [&](QStringView line) {
+        ++fileLineCount;
+        if (fileLineCount < FirstUnusedItemSlot)
+            state.Items[fileLineCount] = line.toString();
+        collected += line;
+        collected += CrLf;
+        if (processPendingEvents)
+            processPendingEvents();
+        return fileLineCount <= MaxBlankFileLines;
+    });
+
+    if (fileLineCount > MaxBlankFileLines || bytes.size() > MaxBlankFileBytes)
+        return {TooBigTitle, QString()};
+    state.BlankText = collected;
+    boxes.preview = collected;
+    return boxes;
+}
+
+bool saveBlank(Module1& state, const QString& title, const QString& editorText, Prompts& prompts)
+{
+    if (!isUsableFileName(title)) {
+        prompts.message(QStringLiteral("Название теста не может быть пустым и не может содержать "
+                                       "символы \\ / : * ? \" < > |"));
+        return false;
+    }
+    prompts.message(QStringLiteral("Введенный тест будет сохранен в виде текстового файла ") + CrLf +
+                    QDir::toNativeSeparators(state.WorkFolder) + title + CrLf +
+                    QStringLiteral("Вдальнейшем работа с ним может быть продолжена"));
+    state.BlankPath = state.WorkFolder + title + QStringLiteral(".txt");
+    const FileWrite written = writeFileAtomically(state.BlankPath, encodeBlank(editorText + CrLf));
+    if (!written.ok)
+        reportError(prompts, written.error);
+    return written.ok;
+}

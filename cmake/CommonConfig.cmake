@@ -1,0 +1,9 @@
+# One interface target carries the flags every target of the project builds with.
+add_library(vopronik_common INTERFACE)
+target_compile_features(vopronik_common INTERFACE cxx_std_20)
+target_compile_definitions(vopronik_common INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CONTEXTLESS_CONNECT
+    QT_NO_KEYWORDS)
+target_compile_options(vopronik_common INTERFACE -Wall -Wextra -Wpedantic)

@@ -1,0 +1,126 @@
+#include "page/generatecommand.h"
+
+#include "blank/filename.h"
+#include "page/pagewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QString FileNameCaption = QStringLiteral("Введите имя файла теста");
+
+int questionCountBound(const Module1& state)
+{
+    return qMin(Module1::MaxQuestions, state.LineCount / 4);
+}
+
+// Asks until the answer is a usable count; nullopt when the dialog is cancelled.
+std::optional<int> askQuestionCount(const Module1& state, Prompts& prompts)
+{
+    const int bound = questionCountBound(state);
+    for (;;) {
+        const QString answer = prompts.askText(
+            QStringLiteral("Уточните количество вопросов теста.") + CrLf +
+                QStringLiteral("Из за лишних Enter-ов в конце текста их количество может быть "
+                               "некорректным"),
+            QStringLiteral("Проверь количество вопросов теста"),
+            QString::number(state.QuestionCount));
+        if (answer.trimmed().isEmpty())
+            return std::nullopt;
+        if (const std::optional<int> count = questionCountFromAnswer(answer, bound))
+            return count;
+        prompts.message(QStringLiteral("Количество вопросов должно быть целым числом от 0 до ") +
+                        QString::number(bound));
+    }
+}
+
+// Asks until the page name can name a file; nullopt when the dialog is cancelled.
+std::optional<QString> usablePageName(QString name, Prompts& prompts)
+{
+    while (!isUsableFileName(name)) {
+        name = prompts.askText(QStringLiteral("Имя файла не может содержать символы "
+                                              "\\ / : * ? \" < > |. Измените его"),
+                               FileNameCaption, withUsableCharacters(name));
+        if (name.isEmpty())
+            return std::nullopt;
+    }
+    return name;
+}
+
+// Settles the page's file name: usable, and renamed once if a page of that name exists.
+std::optional<QString> settlePageName(const Module1& state, Prompts& prompts)
+{
+    std::optional<QString> name = usablePageName(state.PageName, prompts);
+    if (!name || !FileExists(state.WorkFolder + *name + QStringLiteral(".htm")))
+        return name;
+    const QString renamed = prompts.askText(
+        QStringLiteral("Файл с таким именеи уже существует, пожалуйста измените его"),
+        FileNameCaption, *name);
+    if (renamed.isEmpty())
+        return std::nullopt;
+    return usablePageName(renamed, prompts);
+}
+
+void offerToView(const Module1& state, const GenerateServices& services)
+{
+    if (!services.prompts.askYesNo(QStringLiteral("Просматривать будем?"),
+                                   QStringLiteral("Генерация выполнена")))
+        return;
+    const QString path = pagePath(state);
+    if (!services.viewer.open(path)) {
+        services.prompts.message(QStringLiteral("Не удалось открыть страницу: ") +
+                                 QDir::toNativeSeparators(path));
+    }
+}
+
+} // namespace
+
+bool FileExists(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+std::optional<int> questionCountFromAnswer(const QString& answer, int upperBound)
+{
+    QString number = answer.trimmed();
+    number.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    const double rounded = std::nearbyint(value);
+    if (rounded < 0 || rounded > upperBound)
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+void Generate(Module1& state, const QString& titleBoxText, const std::function<void()>& toMass,
+              const GenerateServices& services)
+{
+    state.TestTitle = titleBoxText;
+    state.PageName = titleBoxText;
+    toMass();
+    state.QuestionCount = static_cast<qint16>(state.LineCount / 4);
+
+    const std::optional<int> count = askQuestionCount(state, services.prompts);
+    if (!count)
+        return;
+    state.QuestionCount = static_cast<qint16>(*count);
+
+    const std::optional<QString> name = settlePageName(state, services.prompts);
+    if (!name)
+        return;
+    state.PageName = *name;
+
+    const FileWrite written = WritePage(state, services.random);
+    if (!written.ok) {
+        reportError(services.prompts, written.error);
+        return;
+    }
+    offerToView(state, services);
+}

@@ -1,0 +1,136 @@
+#include "page/pagewriter.h"
+
+#include "page/answerarrangement.h"
+#include "page/pageencoding.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SiteAddress = QStringLiteral(VOPRONIK_SITE_ADDRESS);
+const QString SiteLabel = QStringLiteral(VOPRONIK_SITE_LABEL);
+
+// A number as digits behind one space, or behind its minus sign when negative.
+QString signSlot(int number)
+{
+    return number < 0 ? QString::number(number) : u' ' + QString::number(number);
+}
+
+void append(QStringList& lines, std::initializer_list<QStringView> fixed)
+{
+    for (const QStringView line : fixed)
+        lines.append(line.toString());
+}
+
+void appendHead(QStringList& lines, const QString& title)
+{
+    append(lines, {u"<html><head>",
+                   u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+                   u"<title>"});
+    lines.append(title);
+    append(lines, {u"</title></head>",
+                   u" <P><i><font face=\"Arial\" size=\"2\">Тестирование требует разрешения запуска ",
+                   u" активного содержимого страницы: <br>",
+                   u"<b><font color=\"#000080\">программы-сценария проверки результата теста.",
+                   u"</font></b></font></i> ", u"<BR></P>"});
+    lines.append(u"<H1><FONT color=\"#FF0000\">"_s + title + u"</FONT> </H1>"_s);
+    append(lines, {u"<TABLE width=\"100%\" bgColor= #E0E0E0>", u"<TBODY>", u"<TR>",
+                   u"<TD width=\"500\"> &nbsp;</TD>",
+                   u"<TD> <p align=\"center\"><b><font color=\"#000080\" size=\"2\">",
+                   u"Страница создана с помощью программы VOPRONIK </font></b>", u" </TD></TR>",
+                   u"<TR>", u"<TD width=\"500\">", u"<P><i><b><FONT color=\"#008000\">",
+                   u" - Пометьте точкой ответ, который вы считаете правильным.<br>",
+                   u" - После прохождения теста нажмите кнопку «Проверка».",
+                   u"</FONT></b></i></P></TD>", u" <TD>",
+                   u"<p align=\"center\"><font color=\"#000080\" size=\"2\">Сайт автора ",
+                   u"программы: </font>", u"<font color=\"#FF0000\"><b><br>"});
+    lines.append(u"<a href=\""_s + SiteAddress + u"\">"_s + SiteLabel + u"</a>"_s);
+    append(lines, {u"</b></font></TD></TR>", u"</TBODY></TABLE>", u"", u"<OL>"});
+}
+
+void appendQuestion(QStringList& lines, const Module1& state, int q, const RadioOffsets& offsets)
+{
+    const QString number = QString::number(q);
+    const QString group = QString::number(q + 1);
+    const int block = 4 * q;
+    lines.append(u"<LI><B>"_s + state.Items[block + 1] + u"</B> "_s);
+    for (int radio = 0; radio < 3; ++radio) {
+        lines.append(u"<DT><INPUT id=R"_s + number + QString::number(radio + 1) +
+                     u" type=radio name=radio"_s + group + QChar(u'>') +
+                     state.Items[block + offsets[radio]]);
+    }
+    lines.append(u"<BR><B>Результат ответа: </B> <input type=text name=rem"_s + number +
+                 u" size=15 maxlength=15 "_s);
+    append(lines, {u" value=\" Не проверено\">", u"<P></P></DT>"});
+}
+
+void appendListEnd(QStringList& lines)
+{
+    append(lines, {u"</LI>", u"</OL>", u"", u"<INPUT id=anyCheck type=button value=\"Проверка\"> ",
+                   u"<BR><BR><B>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
+                   u"value=\"\" type=\"text\"></TEXTAREA>", u""});
+}
+
+// The handler is attached by id, the key is an array literal and the time is
+// taken from toTimeString(), so the check runs in every current browser.
+void appendScript(QStringList& lines, const Module1& state)
+{
+    append(lines, {u"<SCRIPT language=JavaScript>", u"<!-- ",
+                   u"document.getElementById(\"anyCheck\").onclick=function() {"});
+    lines.append(u"var a=0, i=0, l=\"\", vop="_s + signSlot(state.QuestionCount) +
+                 u", osh=vop, n=0"_s);
+    lines.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
+    append(lines,
+           {u"var q=confirm(\"Проверить выполненный тест?\")", u"if (q) {",
+            u"for (i = 0; i < vop; i++) ", u"{", u"n=a", u"a+=document.all(\"R\"+i+k[i]).checked",
+            u"if (n<a) document.all(\"rem\"+i).value=\" Правильно \"", u"else",
+            u"document.all(\"rem\"+i).value=\" Ответ неверен \"", u"}", u"osh-=a ",
+            u" alert(\"Правильных ответов: \" + a  + \".\")", u"xdate=new Date()",
+            u"xs=new String(xdate)", u"xs=xdate.toTimeString().slice(0,8)",
+            u"document.all.rez.value=document.all.rez.value+\"Правильных: \"+a+\" ошибок: "
+            u"\"+osh+\", время: \"+xs+\".\\n\"",
+            u"}", u"}", u"// -->", u"</SCRIPT>"});
+}
+
+void appendTail(QStringList& lines)
+{
+    append(lines, {u"", u" ", u"</TD></TR></TABLE>", u" ", u"</body></html>"});
+}
+
+} // namespace
+
+QString pageHtml(Module1& state, UniformSource& source)
+{
+    beginPage(state, source);
+    QStringList lines;
+    appendHead(lines, state.TestTitle);
+    // The item table holds no question beyond the tenth.
+    Q_ASSERT(state.QuestionCount <= Module1::MaxQuestions);
+    const int questionCount = qMin<int>(state.QuestionCount, Module1::MaxQuestions);
+    for (int q = 0; q < questionCount; ++q)
+        appendQuestion(lines, state, q, arrangeQuestion(state, source));
+    endPage(state);
+    appendListEnd(lines);
+    appendScript(lines, state);
+    appendTail(lines);
+    return lines.join(CrLf) + CrLf;
+}
+
+QByteArray renderPage(Module1& state, UniformSource& source)
+{
+    return encodePage(pageHtml(state, source));
+}
+
+QString pagePath(const Module1& state)
+{
+    return state.WorkFolder + state.PageName + QStringLiteral(".htm");
+}
+
+FileWrite WritePage(Module1& state, UniformSource& source)
+{
+    return writeFileAtomically(pagePath(state), renderPage(state, source));
+}

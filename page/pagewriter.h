@@ -1,0 +1,26 @@
+#pragma once
+
+// Writes the test page: the title, an instruction panel, the questions as a
+// numbered list with their answers as radio buttons in a drawn order, a result
+// field per question, the "Проверка" button, a results area, and the script
+// that checks the answers in the browser against the embedded answer key.
+// Titles and item texts go in unescaped: teachers use markup in them on purpose.
+
+#include "blank/module1.h"
+#include "blank/savefile.h"
+#include "page/uniformsource.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The page's full text, one line per element with CR LF after each; draws the
+// answer orders and sets the answer key on the way.
+QString pageHtml(Module1& state, UniformSource& source);
+
+// The page in its file form, encoded in the code page it declares.
+QByteArray renderPage(Module1& state, UniformSource& source);
+
+// Writes "<PageName>.htm" into the working folder, replacing an older page.
+[[nodiscard]] FileWrite WritePage(Module1& state, UniformSource& source);
+
+QString pagePath(const Module1& state);

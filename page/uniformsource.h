@@ -1,0 +1,28 @@
+#pragma once
+
+// Pseudo-random numbers uniform in [0, 1) behind a small interface, so tests
+// can force the answer orders.
+
+#include <QTime>
+
+#include <random>
+
+class UniformSource {
+public:
+    virtual ~UniformSource() = default;
+    virtual void seed(quint32 value) = 0;
+    virtual double next() = 0;
+};
+
+class StandardUniformSource final : public UniformSource {
+public:
+    void seed(quint32 value) override { engine_.seed(value); }
+    double next() override { return distribution_(engine_); }
+
+private:
+    std::mt19937 engine_;
+    std::uniform_real_distribution<double> distribution_{0.0, 1.0};
+};
+
+// The seed for a page: the seconds since midnight of the local time of day.
+quint32 secondsSinceMidnight(const QTime& now = QTime::currentTime());

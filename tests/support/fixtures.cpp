@@ -1,0 +1,45 @@
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+QStringList blankLines(int blocks)
+{
+    QStringList lines;
+    for (int n = 1; n <= blocks; ++n) {
+        const QString number = QString::number(n);
+        lines << u"Вопрос "_s + number << u"Правильный ответ "_s + number
+              << u"Неверный ответ "_s + number + u"-1"_s << u"Неверный ответ "_s + number + u"-2"_s;
+    }
+    return lines;
+}
+
+QString crlfText(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + u"\r\n"_s;
+    return text;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString testData(const QString& name)
+{
+    return QStringLiteral(VOPRONIK_TEST_DATA "/") + name;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// Small fixtures: blanks built in code, and bytes written and read back exactly.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The lines of a blank of the given number of blocks: "Вопрос n", "Правильный
+// ответ n", "Неверный ответ n-1", "Неверный ответ n-2", n counted from 1.
+QStringList blankLines(int blocks);
+
+// Lines each followed by CR LF, as the editor hands its text to the logic.
+QString crlfText(const QStringList& lines);
+
+void writeBytes(const QString& path, const QByteArray& bytes);
+QByteArray readBytes(const QString& path);
+
+// The path of a fixture under tests/data.
+QString testData(const QString& name);

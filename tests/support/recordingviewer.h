@@ -1,0 +1,17 @@
+#pragma once
+
+#include "page/viewerstart.h"
+
+#include <QStringList>
+
+// A viewer start that records what it was asked to open.
+class RecordingViewer final : public ViewerStart {
+public:
+    bool open(const QString& pagePath) override
+    {
+        opened.append(pagePath);
+        return succeeds;
+    }
+    QStringList opened;
+    bool succeeds = true;
+};
