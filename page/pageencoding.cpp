@@ -1,28 +1,35 @@
 #include "page/pageencoding.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace {
 
+qsizetype codePointLength(const QString& text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+QByteArray characterReference(QStringView character)
+{
+    return "&#" + QByteArray::number(character.toUcs4().value(0)) + ';';
+}
+
+// An encoder keeps reporting an error once it had one, so each character is
+// judged by whether its bytes decode back to it.
 QByteArray encodeByCodePoint(const QString& html)
 {
     QByteArray bytes;
     bytes.reserve(html.size());
     QStringEncoder encoder(PageCodePage);
+    QStringDecoder decoder(PageCodePage);
     for (qsizetype i = 0; i < html.size();) {
-        const qsizetype length = html[i].isHighSurrogate() && i + 1 < html.size() &&
-                                         html[i + 1].isLowSurrogate()
-                                     ? 2
-                                     : 1;
-        const QStringView character = QStringView(html).sliced(i, length);
-        QByteArray encoded = encoder.encode(character);
-        if (encoder.hasError()) {
-            encoder.resetState();
-            encoded = "&#" + QByteArray::number(character.toUcs4().value(0)) + ';';
-        }
-        bytes += encoded;
-        i += length;
+        const QStringView character = QStringView(html).sliced(i, codePointLength(html, i));
+        const QByteArray encoded = encoder.encode(character);
+        const QString decoded = decoder.decode(encoded);
+        bytes += decoded == character ? encoded : characterReference(character);
+        i += character.size();
     }
     return bytes;
 }
