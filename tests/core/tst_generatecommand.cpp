@@ -1,1 +1,363 @@
-int main(){}
+#include "blank/blankparser.h"
+#include "page/generatecommand.h"
+#include "page/pagewriter.h"
+#include "support/filesizelimit.h"
+#include "support/fixtures.h"
+#include "support/forcedsource.h"
+#include "support/recordingviewer.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CountPrompt = u"Уточните количество вопросов теста.\r\nИз за лишних Enter-ов в конце "
+                            u"текста их количество может быть некорректным"_s;
+const QString CountCaption = u"Проверь количество вопросов теста"_s;
+const QString ClashPrompt = u"Файл с таким именеи уже существует, пожалуйста измените его"_s;
+const QString NameCaption = u"Введите имя файла теста"_s;
+const QString UnusablePrompt =
+    u"Имя файла не может содержать символы \\ / : * ? \" < > |. Измените его"_s;
+const QString ViewQuestion = u"Просматривать будем?"_s;
+
+QString decodedPage(const QString& path)
+{
+    QStringDecoder decoder("windows-1251");
+    return decoder.decode(readBytes(path));
+}
+
+} // namespace
+
+class TestGenerateCommand : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void proposesCountFromLines_data();
+    void proposesCountFromLines();
+    void fewerQuestionsThanBlocks();
+    void countAnswers_data();
+    void countAnswers();
+    void invalidCountIsAskedAgain_data();
+    void invalidCountIsAskedAgain();
+    void cancelledCountWritesNothing();
+    void clashIsRenamedOnce();
+    void clashKeepingTheNameReplacesThePage();
+    void cancelledRenameWritesNothing();
+    void unusableTitleAsksForAName_data();
+    void unusableTitleAsksForAName();
+    void unusableRenameIsAskedAgain();
+    void failedWriteIsReportedAndKeepsOldPage_data();
+    void failedWriteIsReportedAndKeepsOldPage();
+    void yesOpensThePage();
+    void failedViewerStartIsReported();
+    void limitMessageComesFirst();
+
+private:
+    void generate(const QString& title, const QString& text);
+    QString pageFile(const QString& name) const { return folder_->filePath(name + u".htm"_s); }
+    QStringList folderEntries() const;
+
+    std::optional<QTemporaryDir> folder_;
+    Module1 state_;
+    QString lineBuffer_;
+    ScriptedPrompts prompts_;
+    RecordingViewer viewer_;
+    ForcedSource draws_{{0.10, 0.50, 0.90}};
+};
+
+void TestGenerateCommand::init()
+{
+    folder_.emplace();
+    QVERIFY(folder_->isValid());
+    state_ = Module1{};
+    startUp(state_, folder_->path());
+    prompts_ = ScriptedPrompts{};
+    viewer_ = RecordingViewer{};
+}
+
+void TestGenerateCommand::generate(const QString& title, const QString& text)
+{
+    const auto toMass = [&] { parseBlank(state_, lineBuffer_, text, prompts_); };
+    Generate(state_, title, toMass, {prompts_, viewer_, draws_});
+    QVERIFY2(prompts_.allAnswered(), "a queued answer was not asked for");
+}
+
+QStringList TestGenerateCommand::folderEntries() const
+{
+    return QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                           QDir::Name);
+}
+
+void TestGenerateCommand::proposesCountFromLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("12 lines") << 12 << u"3"_s;
+    QTest::newRow("10 lines, last two unused") << 10 << u"2"_s;
+    QTest::newRow("7 lines") << 7 << u"1"_s;
+    QTest::newRow("41 lines") << 41 << u"10"_s;
+    QTest::newRow("3 lines") << 3 << u"0"_s;
+}
+
+void TestGenerateCommand::proposesCountFromLines()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, proposed);
+    prompts_.queueText(proposed);
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(11).mid(0, lines)));
+    const ScriptedPrompts::Shown& countDialog = prompts_.shown().first();
+    QCOMPARE(countDialog.text, CountPrompt);
+    QCOMPARE(countDialog.caption, CountCaption);
+    QCOMPARE(countDialog.defaultAnswer, proposed);
+    QCOMPARE(prompts_.shown().size(), 2);
+    QCOMPARE(prompts_.shown().last().text, ViewQuestion);
+    QCOMPARE(prompts_.shown().last().caption, u"Генерация выполнена"_s);
+    QCOMPARE(state_.QuestionCount, qint16(proposed.toInt()));
+    const QString page = decodedPage(pageFile(u"Физика"_s));
+    QCOMPARE(page.count(u"<LI><B>"_s), proposed.toInt());
+    QVERIFY(viewer_.opened.isEmpty());
+}
+
+void TestGenerateCommand::fewerQuestionsThanBlocks()
+{
+    prompts_.queueText(u"2"_s);
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(4)));
+    const QString page = decodedPage(pageFile(u"Физика"_s));
+    QVERIFY(page.contains(u"<LI><B>Вопрос 2</B> "_s));
+    QVERIFY(!page.contains(u"Вопрос 3"_s));
+    QVERIFY(page.contains(u"vop= 2,"_s));
+}
+
+void TestGenerateCommand::countAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("count");
+    QTest::newRow("whole") << u"2"_s << 2;
+    QTest::newRow("zero") << u"0"_s << 0;
+    QTest::newRow("spaces around") << u" 3 "_s << 3;
+    QTest::newRow("fraction with dot") << u"1.6"_s << 2;
+    QTest::newRow("fraction with comma") << u"1,4"_s << 1;
+    QTest::newRow("half to even down") << u"2.5"_s << 2;
+    QTest::newRow("half to even up") << u"1,5"_s << 2;
+    QTest::newRow("upper bound") << u"4"_s << 4;
+}
+
+void TestGenerateCommand::countAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, count);
+    prompts_.queueText(answer);
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(4)));
+    QCOMPARE(state_.QuestionCount, qint16(count));
+    QCOMPARE(state_.AnswerKey.size(), count == 0 ? 0 : 2 * count - 1);
+    QVERIFY(QFile::exists(pageFile(u"Физика"_s)));
+}
+
+void TestGenerateCommand::invalidCountIsAskedAgain_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("bound");
+    QTest::newRow("letters") << 16 << u"три"_s << u"4"_s;
+    QTest::newRow("more than the blocks") << 16 << u"5"_s << u"4"_s;
+    QTest::newRow("more than ten") << 41 << u"11"_s << u"10"_s;
+    QTest::newRow("negative") << 16 << u"-1"_s << u"4"_s;
+    QTest::newRow("rounds past the bound") << 16 << u"4.5000001"_s << u"4"_s;
+    QTest::newRow("huge") << 16 << u"1e300"_s << u"4"_s;
+    QTest::newRow("not a number") << 16 << u"nan"_s << u"4"_s;
+    QTest::newRow("two decimal marks") << 16 << u"1.2.3"_s << u"4"_s;
+}
+
+void TestGenerateCommand::invalidCountIsAskedAgain()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, answer);
+    QFETCH(QString, bound);
+    prompts_.queueText(answer);
+    prompts_.queueText(u"1"_s);
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(11).mid(0, lines)));
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[1].kind, ScriptedPrompts::Shown::Kind::Message);
+    QCOMPARE(shown[1].text, u"Количество вопросов должно быть целым числом от 0 до "_s + bound);
+    QCOMPARE(shown[1].caption, QString());
+    QCOMPARE(shown[2].text, CountPrompt);
+    QCOMPARE(state_.QuestionCount, qint16(1));
+}
+
+void TestGenerateCommand::cancelledCountWritesNothing()
+{
+    prompts_.queueText(QString());
+    generate(u"Физика"_s, crlfText(blankLines(2)));
+    QCOMPARE(prompts_.shown().size(), 1);
+    QCOMPARE(folderEntries(), QStringList{});
+}
+
+void TestGenerateCommand::clashIsRenamedOnce()
+{
+    writeBytes(pageFile(u"Физика"_s), "old");
+    prompts_.queueText(u"2"_s);
+    prompts_.queueText(u"Физика-2"_s);
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(2)));
+    const ScriptedPrompts::Shown& rename = prompts_.shown()[1];
+    QCOMPARE(rename.text, ClashPrompt);
+    QCOMPARE(rename.caption, NameCaption);
+    QCOMPARE(rename.defaultAnswer, u"Физика"_s);
+    QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
+    const QString page = decodedPage(pageFile(u"Физика-2"_s));
+    QVERIFY(page.contains(u"<title>\r\nФизика\r\n</title>"_s));
+    QCOMPARE(state_.TestTitle, u"Физика"_s);
+    QCOMPARE(state_.PageName, u"Физика-2"_s);
+}
+
+void TestGenerateCommand::clashKeepingTheNameReplacesThePage()
+{
+    writeBytes(pageFile(u"Физика"_s), "old");
+    writeBytes(pageFile(u"Другое"_s), "other");
+    prompts_.queueText(u"1"_s);
+    prompts_.queueText(u"Другое"_s); // a second clash is not asked about
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(1)));
+    QCOMPARE(prompts_.shown().size(), 3);
+    QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
+    QVERIFY(decodedPage(pageFile(u"Другое"_s)).startsWith(u"<html><head>"_s));
+}
+
+void TestGenerateCommand::cancelledRenameWritesNothing()
+{
+    writeBytes(pageFile(u"Физика"_s), "old");
+    prompts_.queueText(u"1"_s);
+    prompts_.queueText(QString());
+    generate(u"Физика"_s, crlfText(blankLines(1)));
+    QCOMPARE(prompts_.shown().size(), 2);
+    QCOMPARE(folderEntries(), QStringList{u"Физика.htm"_s});
+    QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
+}
+
+void TestGenerateCommand::unusableTitleAsksForAName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("slashes") << u"../../etc/passwd"_s << u"..-..-etc-passwd"_s;
+    QTest::newRow("question") << u"Что такое ток?"_s << u"Что такое ток-"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("all forbidden") << u"\\/:*?\"<>|"_s << u"---------"_s;
+}
+
+void TestGenerateCommand::unusableTitleAsksForAName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, proposed);
+    prompts_.queueText(u"1"_s);
+    prompts_.queueText(u"Итог"_s);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(1)));
+    const ScriptedPrompts::Shown& ask = prompts_.shown()[1];
+    QCOMPARE(ask.text, UnusablePrompt);
+    QCOMPARE(ask.caption, NameCaption);
+    QCOMPARE(ask.defaultAnswer, proposed);
+    QCOMPARE(folderEntries(), QStringList{u"Итог.htm"_s});
+    QCOMPARE(state_.TestTitle, title);
+}
+
+void TestGenerateCommand::unusableRenameIsAskedAgain()
+{
+    writeBytes(pageFile(u"Физика"_s), "old");
+    prompts_.queueText(u"1"_s);
+    prompts_.queueText(u"a/b"_s);
+    prompts_.queueText(QString());
+    generate(u"Физика"_s, crlfText(blankLines(1)));
+    QCOMPARE(prompts_.shown().size(), 3);
+    QCOMPARE(prompts_.shown()[2].text, UnusablePrompt);
+    QCOMPARE(prompts_.shown()[2].defaultAnswer, u"a-b"_s);
+    QCOMPARE(folderEntries(), QStringList{u"Физика.htm"_s});
+}
+
+void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("disk refuses the write") << u"size limit"_s;
+    QTest::newRow("page name is a folder") << u"folder"_s;
+    QTest::newRow("name too long") << u"long"_s;
+    QTest::newRow("working folder removed") << u"removed"_s;
+}
+
+void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage()
+{
+    QFETCH(QString, fault);
+    const QByteArray old = "old page";
+    writeBytes(pageFile(u"Старый"_s), old);
+    QString title = u"Старый"_s;
+    prompts_.queueText(u"10"_s);
+    if (fault == u"size limit")
+        prompts_.queueText(u"Старый"_s); // keep the name: replace the old page
+    if (fault == u"folder") {
+        title = u"Папка"_s;
+        QVERIFY(QDir(folder_->path()).mkdir(u"Папка.htm"_s));
+    }
+    if (fault == u"long")
+        title = QString(200, u'я');
+    if (fault == u"removed")
+        state_.WorkFolder = folder_->path() + u"/gone/"_s;
+    const QStringList before = folderEntries();
+    if (fault == u"size limit") {
+        FileSizeLimit limit(1000);
+        generate(title, crlfText(blankLines(10)));
+    } else {
+        generate(title, crlfText(blankLines(10)));
+    }
+    const ScriptedPrompts::Shown& report = prompts_.shown().last();
+    QCOMPARE(report.caption, u"Error"_s);
+    QCOMPARE(report.icon, Prompts::Icon::Information);
+    QVERIFY(!report.text.isEmpty());
+    QVERIFY(!prompts_.texts().contains(ViewQuestion));
+    QCOMPARE(folderEntries(), before);
+    QCOMPARE(readBytes(pageFile(u"Старый"_s)), old);
+}
+
+void TestGenerateCommand::yesOpensThePage()
+{
+    prompts_.queueText(u"1"_s);
+    prompts_.queueYesNo(true);
+    generate(u"Физика 7"_s, crlfText(blankLines(1)));
+    QCOMPARE(viewer_.opened, QStringList{folder_->path() + u"/Физика 7.htm"_s});
+    QCOMPARE(prompts_.shown().size(), 2);
+}
+
+void TestGenerateCommand::failedViewerStartIsReported()
+{
+    viewer_.succeeds = false;
+    prompts_.queueText(u"1"_s);
+    prompts_.queueYesNo(true);
+    generate(u"Физика"_s, crlfText(blankLines(1)));
+    QCOMPARE(prompts_.shown().size(), 3);
+    QCOMPARE(prompts_.shown().last().text,
+             u"Не удалось открыть страницу: "_s +
+                 QDir::toNativeSeparators(folder_->path() + u"/Физика.htm"_s));
+    QVERIFY(QFile::exists(pageFile(u"Физика"_s)));
+}
+
+void TestGenerateCommand::limitMessageComesFirst()
+{
+    prompts_.queueText(u"10"_s);
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(11)));
+    QCOMPARE(prompts_.shown().first().text, u"Тест может содержать только 10 вопросов"_s);
+    QCOMPARE(prompts_.shown()[1].defaultAnswer, u"10"_s);
+    QCOMPARE(state_.LineCount, qint16(41));
+}
+
+QTEST_GUILESS_MAIN(TestGenerateCommand)
+#include "tst_generatecommand.moc"
