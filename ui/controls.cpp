@@ -1,0 +1,56 @@
+#include "ui/controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+template <typename Control>
+Control* place(QWidget* window, const QString& name, const QRect& where)
+{
+    auto* control = new Control(window);
+    control->setObjectName(name);
+    control->setGeometry(where);
+    return control;
+}
+
+} // namespace
+
+QLabel* placeLabel(QWidget* window, const QString& name, const QString& text, const QRect& where)
+{
+    auto* label = place<QLabel>(window, name, where);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* placeButton(QWidget* window, const QString& name, const QString& text,
+                         const QRect& where)
+{
+    auto* button = place<QPushButton>(window, name, where);
+    button->setText(text);
+    return button;
+}
+
+QLineEdit* placeLineBox(QWidget* window, const QString& name, const QRect& where)
+{
+    return place<QLineEdit>(window, name, where);
+}
+
+QPlainTextEdit* placeTextBox(QWidget* window, const QString& name, const QRect& where)
+{
+    auto* box = place<QPlainTextEdit>(window, name, where);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return box;
+}
+
+void setTextColour(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    control->setPalette(palette);
+}

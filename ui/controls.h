@@ -1,0 +1,24 @@
+#pragma once
+
+// Controls placed at fixed positions of a window's client area, named after
+// the control so that tests and the handlers find them.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+QLabel* placeLabel(QWidget* window, const QString& name, const QString& text, const QRect& place);
+QPushButton* placeButton(QWidget* window, const QString& name, const QString& text,
+                         const QRect& place);
+QLineEdit* placeLineBox(QWidget* window, const QString& name, const QRect& place);
+// Multi-line, with both scroll bars, lines never wrapped.
+QPlainTextEdit* placeTextBox(QWidget* window, const QString& name, const QRect& place);
+
+void setTextColour(QWidget* control, const QColor& colour);

@@ -1,0 +1,54 @@
+#include "ui/filelist.h"
+
+#include <QDir>
+#include <QKeyEvent>
+
+FileList::FileList(QWidget* parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemClicked, this, &FileList::fileClicked);
+}
+
+void FileList::setFolder(const QString& folder)
+{
+    folder_ = QDir::cleanPath(QDir(QDir::fromNativeSeparators(folder)).absolutePath());
+    refresh();
+}
+
+void FileList::setPattern(const QString& pattern)
+{
+    pattern_ = pattern;
+    refresh();
+}
+
+QString FileList::fileName() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void FileList::selectFileName(const QString& name)
+{
+    const QList<QListWidgetItem*> found = findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty())
+        setCurrentItem(found.first());
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    const QListWidgetItem* before = currentItem();
+    QListWidget::keyPressEvent(event);
+    if (currentItem() && currentItem() != before)
+        Q_EMIT fileClicked();
+}
+
+void FileList::refresh()
+{
+    clear();
+    if (folder_.isEmpty())
+        return;
+    // Without QDir::CaseSensitive the name filters ignore case on every system.
+    QDir dir(folder_, {}, QDir::Name | QDir::IgnoreCase, QDir::Files);
+    dir.setNameFilters(pattern_.split(u';', Qt::SkipEmptyParts));
+    addItems(dir.entryList());
+}

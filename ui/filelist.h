@@ -1,0 +1,40 @@
+#pragma once
+
+// The file list of the selection window: the files of one folder that match a
+// name pattern, compared without regard to case as on Windows, sorted by name,
+// hidden files left out. A click on a name, or moving to one with the keys,
+// raises fileClicked().
+
+#include <QListWidget>
+#include <QString>
+
+class FileList : public QListWidget {
+    Q_OBJECT
+public:
+    // The pattern that lists every file.
+    static inline const QString AllFiles = QStringLiteral("*");
+
+    explicit FileList(QWidget* parent = nullptr);
+
+    QString folder() const { return folder_; }
+    void setFolder(const QString& folder);
+    QString pattern() const { return pattern_; }
+    // Patterns are separated by ";", as in "*.txt;*.text".
+    void setPattern(const QString& pattern);
+
+    // The name of the file selected, empty when none is.
+    QString fileName() const;
+    void selectFileName(const QString& name);
+
+Q_SIGNALS:
+    void fileClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refresh();
+
+    QString folder_;
+    QString pattern_ = AllFiles;
+};

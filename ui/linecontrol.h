@@ -1,0 +1,23 @@
+#pragma once
+
+// A straight line drawn on a window, like the separators of the control
+// tables. It covers only the line's own strip and lets clicks pass through.
+
+#include <QColor>
+#include <QPoint>
+#include <QWidget>
+
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    LineControl(QPoint from, QPoint to, int width, QColor colour, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint from_; // in the widget's own coordinates
+    QPoint to_;
+    int width_;
+    QColor colour_;
+};
