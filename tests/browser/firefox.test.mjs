@@ -1,0 +1,29 @@
+// The generated pages in headless Firefox, driven over WebDriver BiDi.
+
+import { freshDir, removeDir, findProgram, pageFolder, browserEnv } from './lib/env.mjs';
+import { load } from './lib/deps.mjs';
+import { pageSuite } from './lib/pagesuite.mjs';
+import { puppeteerSession } from './lib/puppeteersession.mjs';
+
+const pages = pageFolder();
+const executablePath = findProgram('VOPRONIK_FIREFOX', ['firefox-esr', 'firefox'], 'apt-get install firefox-esr');
+const { default: puppeteer } = await load('puppeteer-core');
+
+let browser;
+let profile;
+
+pageSuite('firefox', async () => {
+    profile = freshDir('vopronik-firefox-');
+    browser = await puppeteer.launch({
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath,
+        headless: true,
+        userDataDir: profile,
+        env: browserEnv(),
+    });
+    return puppeteerSession(browser);
+}, async () => {
+    await browser?.close();
+    removeDir(profile);
+}, pages);

@@ -1,0 +1,54 @@
+// A page session over puppeteer-core, for Chromium (CDP) and Firefox (BiDi).
+
+const DIALOG_WAIT_MS = 5000;
+
+async function until(condition, ms) {
+    const deadline = Date.now() + ms;
+    while (!condition() && Date.now() < deadline)
+        await new Promise(resolve => setTimeout(resolve, 20));
+}
+
+export async function puppeteerSession(browser) {
+    const page = await browser.newPage();
+    let errors = [];
+    let dialogs = [];
+    let confirmAnswer = 'accept';
+
+    // Listeners are in place before any navigation, so errors raised while a
+    // page loads are caught as well as those from clicks.
+    page.on('pageerror', error => errors.push(`page error: ${error?.message ?? error}`));
+    page.on('console', message => {
+        if (message.type() === 'error')
+            errors.push(`console error: ${message.text()}`);
+    });
+    page.on('dialog', async dialog => {
+        dialogs.push({ type: dialog.type(), message: dialog.message() });
+        if (dialog.type() === 'confirm' && confirmAnswer === 'dismiss')
+            await dialog.dismiss();
+        else
+            await dialog.accept();
+    });
+
+    return {
+        dialogTypes: true,
+        loadErrors: true,
+        async load(url) {
+            errors = [];
+            dialogs = [];
+            await page.goto(url, { waitUntil: 'load' });
+        },
+        evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+        click: id => page.click(`#${id}`),
+        async press(id, answer, dialogCount) {
+            confirmAnswer = answer;
+            const start = dialogs.length;
+            await page.click(`#${id}`);
+            await until(() => dialogs.length - start >= dialogCount, DIALOG_WAIT_MS);
+            // The script runs to its end between dialogs; a round trip after
+            // the last one makes sure it has finished.
+            await page.evaluate(() => 0);
+            return dialogs.slice(start);
+        },
+        errors: async () => errors.slice(),
+    };
+}

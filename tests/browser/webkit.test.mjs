@@ -1,0 +1,126 @@
+// The generated pages in WebKitGTK's MiniBrowser, driven by selenium-webdriver
+// through WebKitWebDriver. MiniBrowser needs a display: run under xvfb-run -a.
+
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+
+import { browserEnv, findMiniBrowser, findProgram, pageFolder, TIME_ZONE } from './lib/env.mjs';
+import { load } from './lib/deps.mjs';
+import { pageSuite } from './lib/pagesuite.mjs';
+
+const pages = pageFolder();
+const driverPath = findProgram('VOPRONIK_WEBKITWEBDRIVER', ['WebKitWebDriver'], 'apt-get install webkit2gtk-driver');
+const miniBrowser = findMiniBrowser();
+if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
+    console.error('browser tests: MiniBrowser needs a display; run this under xvfb-run -a');
+    process.exit(2);
+}
+const { default: webdriver } = await load('selenium-webdriver');
+const { Builder, By, Capabilities, error: errors, until } = webdriver;
+
+const DIALOG_WAIT_MS = 5000;
+
+function freePort() {
+    return new Promise((resolve, reject) => {
+        const server = net.createServer();
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', () => {
+            const { port } = server.address();
+            server.close(() => resolve(port));
+        });
+    });
+}
+
+async function waitForDriver(port, child) {
+    const deadline = Date.now() + 10000;
+    while (Date.now() < deadline) {
+        if (child.exitCode !== null)
+            throw new Error(`WebKitWebDriver exited with code ${child.exitCode}`);
+        try {
+            const response = await fetch(`http://127.0.0.1:${port}/status`);
+            if (response.ok)
+                return;
+        } catch {
+            // not listening yet
+        }
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    throw new Error('WebKitWebDriver did not answer on /status within 10 s');
+}
+
+// WebKitWebDriver serves no browser log, and a script injected over
+// WebDriver only runs once the page has loaded. So after each load a
+// collector goes onto window for errors raised later (clicks, the check);
+// an error while loading shows as the checking script not having attached
+// to the button, which the suite checks on every page.
+const INSTALL_COLLECTOR = `
+    window.__pageErrors = [];
+    window.addEventListener('error', function (e) {
+        window.__pageErrors.push('page error: ' + (e.message || e.error));
+    });
+    window.addEventListener('unhandledrejection', function (e) {
+        window.__pageErrors.push('unhandled rejection: ' + e.reason);
+    });`;
+
+let driverProcess;
+let driver;
+
+pageSuite('webkit', async () => {
+    const port = await freePort();
+    driverProcess = spawn(driverPath, [`--port=${port}`], { env: browserEnv(), stdio: ['ignore', 'ignore', 'inherit'] });
+    await waitForDriver(port, driverProcess);
+
+    const capabilities = new Capabilities();
+    capabilities.setBrowserName('MiniBrowser');
+    capabilities.set('webkitgtk:browserOptions', { binary: miniBrowser, args: ['--automation', `--time-zone=${TIME_ZONE}`] });
+    // Dialogs are answered here, one by one; none may be closed behind our back.
+    capabilities.set('unhandledPromptBehavior', 'ignore');
+    driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
+
+    return {
+        dialogTypes: false,
+        loadErrors: false,
+        async load(url) {
+            await driver.get(url);
+            await driver.executeScript(INSTALL_COLLECTOR);
+        },
+        evaluate: (fn, ...args) => driver.executeScript(`return (${fn}).apply(null, arguments)`, ...args),
+        click: async id => driver.findElement(By.id(id)).click(),
+        async press(id, answer, dialogCount) {
+            await driver.findElement(By.id(id)).click();
+            const seen = [];
+            for (let k = 0; k < dialogCount; k++) {
+                await driver.wait(until.alertIsPresent(), DIALOG_WAIT_MS,
+                                  `dialog ${k + 1} of ${dialogCount} did not open`);
+                const dialog = await driver.switchTo().alert();
+                seen.push({ type: null, message: await dialog.getText() });
+                if (k === 0 && answer === 'dismiss')
+                    await dialog.dismiss();
+                else
+                    await dialog.accept();
+            }
+            // Any dialog beyond the expected ones is reported, and closed so
+            // the session can go on.
+            for (;;) {
+                try {
+                    const extra = await driver.switchTo().alert();
+                    seen.push({ type: null, message: await extra.getText() });
+                    await extra.dismiss();
+                } catch (e) {
+                    if (e instanceof errors.NoSuchAlertError)
+                        break;
+                    throw e;
+                }
+            }
+            return seen;
+        },
+        errors: () => driver.executeScript(
+            'return window.__pageErrors ? window.__pageErrors.slice() : ["the error collector is gone"]'),
+    };
+}, async () => {
+    try {
+        await driver?.quit();
+    } finally {
+        driverProcess?.kill();
+    }
+}, pages);
