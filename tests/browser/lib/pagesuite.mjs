@@ -85,11 +85,11 @@ function readState(count) {
 }
 
 function secondOfDay(ms) {
-    const parts = new Intl.DateTimeFormat('en-GB', {
+    const fields = new Intl.DateTimeFormat('en-GB', {
         timeZone: TIME_ZONE, hourCycle: 'h23', hour: '2-digit', minute: '2-digit', second: '2-digit',
     }).formatToParts(new Date(ms));
-    const part = type => Number(parts.find(p => p.type === type).value);
-    return part('hour') * 3600 + part('minute') * 60 + part('second');
+    const field = type => Number(fields.find(f => f.type === type).value);
+    return field('hour') * 3600 + field('minute') * 60 + field('second');
 }
 
 function expectedResults(plan) {
