@@ -11,6 +11,9 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
 done
 
+# A machine may bring its own Node.js; Debian's is installed only where none is.
+command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
+
 if ((${#missing[@]})); then
     sudo=()
     [[ $(id -u) -eq 0 ]] || sudo=(sudo)
