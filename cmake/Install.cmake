@@ -1,0 +1,112 @@
+# What `cmake --install` puts where: the program in bin/, and under share/ the
+# desktop entry, the AppStream metainfo, the icon in the hicolor sizes, the
+# manual page and the example blanks, so menus and software centres find it.
+#
+# The desktop entry starts the program without a folder of its own (Path= can
+# only name a fixed folder): desktop launchers start programs in the home
+# folder, and the program works in the folder it was started in.
+
+# The Debian changelog is the one record of releases: the metainfo and the
+# manual page take the version and date of its newest entry.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/dist/debian/changelog ${PROJECT_SOURCE_DIR}/LICENSE)
+file(STRINGS ${PROJECT_SOURCE_DIR}/dist/debian/changelog changelog_lines ENCODING UTF-8)
+list(GET changelog_lines 0 changelog_head)
+if(NOT changelog_head MATCHES "^vopronik \\(([^-)]+)-([0-9]+)\\)")
+    message(FATAL_ERROR "dist/debian/changelog: cannot read the version of \"${changelog_head}\"")
+endif()
+set(VOPRONIK_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "dist/debian/changelog names version ${CMAKE_MATCH_1}, "
+                        "the project ${PROJECT_VERSION}: add an entry for the new version")
+endif()
+foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^ -- .+  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        set(day ${CMAKE_MATCH_1})
+        set(year ${CMAKE_MATCH_3})
+        set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+        list(FIND months ${CMAKE_MATCH_2} month)
+        math(EXPR month "${month} + 1")
+        string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
+        string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
+        set(VOPRONIK_RELEASE_DATE ${year}-${month}-${day})
+        break()
+    endif()
+endforeach()
+if(NOT VOPRONIK_RELEASE_DATE)
+    message(FATAL_ERROR "dist/debian/changelog: the newest entry has no trailer line with a date")
+endif()
+
+set(dist_source ${PROJECT_SOURCE_DIR}/dist/unix)
+set(VOPRONIK_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
+set(desktop_entry ${VOPRONIK_DIST_DIR}/${VOPRONIK_APP_ID}.desktop)
+set(metainfo ${VOPRONIK_DIST_DIR}/${VOPRONIK_APP_ID}.metainfo.xml)
+configure_file(${dist_source}/vopronik.desktop.in ${desktop_entry} @ONLY)
+configure_file(${dist_source}/vopronik.metainfo.xml.in ${metainfo} @ONLY)
+configure_file(${dist_source}/vopronik.1.in ${VOPRONIK_DIST_DIR}/vopronik.1 @ONLY)
+
+install(TARGETS vopronik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The icon: the scalable original, and fixed sizes rendered from it for the
+# desktops and docks that want pixels.
+set(icon_source ${PROJECT_SOURCE_DIR}/resources/vopronik.svg)
+set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${icon_source} DESTINATION ${icon_dir}/scalable/apps RENAME ${VOPRONIK_APP_ID}.svg)
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+    set(VOPRONIK_ICON_SIZES 16 22 24 32 48 64 128 256)
+    set(rendered_icons)
+    foreach(size IN LISTS VOPRONIK_ICON_SIZES)
+        set(png ${VOPRONIK_DIST_DIR}/icons/${size}/${VOPRONIK_APP_ID}.png)
+        add_custom_command(OUTPUT ${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${VOPRONIK_DIST_DIR}/icons/${size}
+            COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${icon_source}
+            DEPENDS ${icon_source}
+            COMMENT "Rendering the ${size} px program icon"
+            VERBATIM)
+        list(APPEND rendered_icons ${png})
+        install(FILES ${png} DESTINATION ${icon_dir}/${size}x${size}/apps)
+    endforeach()
+else()
+    # Without the renderer, the hand-made 32 px picture stands for all sizes.
+    message(STATUS "rsvg-convert not found: installing the 32 px icon only")
+    set(VOPRONIK_ICON_SIZES 32)
+    set(rendered_icons)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/vopronik.png
+            DESTINATION ${icon_dir}/32x32/apps RENAME ${VOPRONIK_APP_ID}.png)
+endif()
+
+# Manual pages and changelogs are installed compressed; -n keeps the time
+# stamp out, so the same sources give the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(man_page ${VOPRONIK_DIST_DIR}/vopronik.1.gz)
+set(changelog ${VOPRONIK_DIST_DIR}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${man_page}
+    COMMAND ${GZIP} -9nc ${VOPRONIK_DIST_DIR}/vopronik.1 > ${man_page}
+    DEPENDS ${VOPRONIK_DIST_DIR}/vopronik.1
+    VERBATIM)
+add_custom_command(OUTPUT ${changelog}
+    COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/dist/debian/changelog > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/dist/debian/changelog
+    VERBATIM)
+add_custom_target(vopronik_dist ALL DEPENDS ${rendered_icons} ${man_page} ${changelog})
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The copyright file in Debian's machine-readable form, made from LICENSE: its
+# holder line becomes the Copyright field, its text the licence paragraph.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+if(NOT license_text MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+    message(FATAL_ERROR "LICENSE: expected the MIT licence with one copyright line")
+endif()
+set(VOPRONIK_COPYRIGHT ${CMAKE_MATCH_1})
+string(STRIP "${CMAKE_MATCH_2}" license_body)
+string(REGEX REPLACE "\n\n" "\n.\n" license_body "${license_body}")
+string(REGEX REPLACE "\n" "\n " license_body "${license_body}")
+set(VOPRONIK_LICENSE_PARAGRAPH " ${license_body}")
+configure_file(${PROJECT_SOURCE_DIR}/dist/debian/copyright.in ${VOPRONIK_DIST_DIR}/copyright @ONLY)
+
+install(FILES ${VOPRONIK_DIST_DIR}/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
+install(FILES ${example_blanks} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -1,0 +1,176 @@
+// Measures, from outside, how long a program takes from its start until the X
+// server maps its window of a given title, and its peak memory by then; two
+// programs in alternating rounds, the medians compared.
+//
+//   window_start ROUNDS PROGRAM TITLE BASELINE BASELINE_TITLE
+//
+// Runs on any X server; the bench target uses Xvfb, where no window manager
+// reparents windows, so the programs' windows are children of the root.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto Patience = std::chrono::seconds(30);
+// Time the window gets after mapping to paint, so the memory of the first
+// frame counts; it is not part of the start time.
+constexpr auto Settle = std::chrono::milliseconds(500);
+
+struct Start {
+    double milliseconds = 0;
+    double peakMiB = 0;
+};
+
+std::string windowTitle(Display* display, Window window)
+{
+    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return title;
+}
+
+// Waits for the next X event, or until the deadline.
+bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline)
+{
+    while (XPending(display) == 0) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero())
+            return false;
+        const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+        timeval timeout{static_cast<time_t>(micro / 1000000),
+                        static_cast<suseconds_t>(micro % 1000000)};
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        if (select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &timeout) < 0 &&
+            errno != EINTR)
+            return false;
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
+std::optional<Start> measure(Display* display, const char* program, const std::string& title)
+{
+    XSync(display, True);
+    const auto started = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp(program, program, static_cast<char*>(nullptr));
+        std::perror(program);
+        _exit(127);
+    }
+    if (child < 0)
+        return std::nullopt;
+
+    std::optional<Clock::time_point> shown;
+    XEvent event;
+    while (!shown && nextEvent(display, event, started + Patience)) {
+        if (event.type == MapNotify && windowTitle(display, event.xmap.window) == title)
+            shown = Clock::now();
+    }
+    if (shown) {
+        const auto settled = *shown + Settle;
+        while (nextEvent(display, event, settled)) {
+        }
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!shown) {
+        std::fprintf(stderr, "%s showed no window titled \"%s\"\n", program, title.c_str());
+        return std::nullopt;
+    }
+    return Start{std::chrono::duration<double, std::milli>(*shown - started).count(),
+                 usage.ru_maxrss / 1024.0};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: window_start ROUNDS PROGRAM TITLE BASELINE BASELINE_TITLE\n");
+        return 2;
+    }
+    const int rounds = std::max(1, std::atoi(argv[1]));
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "cannot open the X display\n");
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+
+    struct Side {
+        const char* program;
+        std::string title;
+        std::vector<double> milliseconds;
+        std::vector<double> peakMiB;
+    };
+    Side sides[] = {{argv[2], argv[3], {}, {}}, {argv[4], argv[5], {}, {}}};
+
+    // The first start of each fills the caches of fonts and libraries; it does not count.
+    for (Side& side : sides) {
+        if (!measure(display, side.program, side.title))
+            return 1;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (Side& side : sides) {
+            const std::optional<Start> start = measure(display, side.program, side.title);
+            if (!start)
+                return 1;
+            side.milliseconds.push_back(start->milliseconds);
+            side.peakMiB.push_back(start->peakMiB);
+        }
+    }
+    XCloseDisplay(display);
+
+    const double time = median(sides[0].milliseconds);
+    const double baseTime = median(sides[1].milliseconds);
+    const double memory = median(sides[0].peakMiB);
+    const double baseMemory = median(sides[1].peakMiB);
+    std::printf("\nMedians of %d alternating starts, to the window shown:\n", rounds);
+    std::printf("%-44s %7.1f ms / %7.1f ms = %5.2f×  (target ≤ 1.2×)  %s\n",
+                "start of the program / bare Qt window", time, baseTime, time / baseTime,
+                time <= 1.2 * baseTime ? "met" : "MISSED");
+    std::printf("%-44s %7.1f MiB - %5.1f MiB = %+5.1f MiB  (target ≤ +10 MiB)  %s\n",
+                "peak memory of the program - bare window", memory, baseMemory, memory - baseMemory,
+                memory - baseMemory <= 10 ? "met" : "MISSED");
+    return 0;
+}
