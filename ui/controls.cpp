@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename Control>
-Control* place(QWidget* window, const QString& name, const QRect& where)
+template <typename Control> Control* place(QWidget* window, const QString& name, const QRect& where)
 {
     auto* control = new Control(window);
     control->setObjectName(name);

@@ -60,8 +60,8 @@ QWidget* DialogPrompts::owner()
         return active;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window->isVisible() && window->isWindow() && !window->windowFlags().testFlag(Qt::Popup) &&
-            window->windowType() != Qt::ToolTip)
+        if (window->isVisible() && window->isWindow() &&
+            !window->windowFlags().testFlag(Qt::Popup) && window->windowType() != Qt::ToolTip)
             return window;
     }
     return nullptr;

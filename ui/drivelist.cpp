@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QStorageInfo>
-
 #include <algorithm>
 
 namespace {
@@ -42,7 +41,8 @@ int indexOfDriveHolding(const QList<Drive>& drives, const QString& folder)
 
 } // namespace
 
-DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+DriveList::DriveList(QWidget* parent)
+    : QComboBox(parent)
 {
     connect(this, &QComboBox::activated, this, &DriveList::choose);
 }

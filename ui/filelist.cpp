@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QKeyEvent>
 
-FileList::FileList(QWidget* parent) : QListWidget(parent)
+FileList::FileList(QWidget* parent)
+    : QListWidget(parent)
 {
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemClicked, this, &FileList::fileClicked);

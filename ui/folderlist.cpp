@@ -31,7 +31,10 @@ public:
     }
 
 private:
-    static int indent(const QModelIndex& index) { return index.data(LevelRole).toInt() * IndentStep; }
+    static int indent(const QModelIndex& index)
+    {
+        return index.data(LevelRole).toInt() * IndentStep;
+    }
 };
 
 QString cleanAbsolute(const QString& folder)
@@ -41,7 +44,8 @@ QString cleanAbsolute(const QString& folder)
 
 } // namespace
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent)
+FolderList::FolderList(QWidget* parent)
+    : QListWidget(parent)
 {
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
@@ -68,15 +72,15 @@ void FolderList::refresh()
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     QStringList chain; // from the root down to the current folder
-    for (QDir dir(path_);; ) {
+    for (QDir dir(path_);;) {
         chain.prepend(dir.absolutePath());
         if (!dir.cdUp())
             break;
     }
     int level = 0;
     for (const QString& folder : std::as_const(chain)) {
-        const QString name = QDir(folder).isRoot() ? QDir::toNativeSeparators(folder)
-                                                   : QFileInfo(folder).fileName();
+        const QString name =
+            QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
         auto* item = new QListWidgetItem(open, name, this);
         item->setData(PathRole, folder);
         item->setData(LevelRole, level++);

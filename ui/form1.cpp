@@ -39,12 +39,14 @@ QString lineCountWarning(int lines)
         QStringLiteral("Должен состоять из блоков по 4 строки"),
         QStringLiteral("Вопрос и три ответа, первый верный"),
         QStringLiteral("Смотри руководство к программе."),
-    }.join(CrLf);
+    }
+        .join(CrLf);
 }
 
 } // namespace
 
-Form1::Form1(Services& services) : services_(services)
+Form1::Form1(Services& services)
+    : services_(services)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("  Выбор"));
@@ -60,7 +62,8 @@ Form1::Form1(Services& services) : services_(services)
     Command5->setIcon(look::programIcon());
     Command5->setIconSize({32, 32});
 
-    Label3 = placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Выбери"), {16, 64, 105, 25});
+    Label3 =
+        placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Выбери"), {16, 64, 105, 25});
     Label3->setFont(look::arial(14.25, look::Bold));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setTextColour(Label3, look::Red);
@@ -71,7 +74,8 @@ Form1::Form1(Services& services) : services_(services)
     Command3 = placeButton(this, QStringLiteral("Command3"), QStringLiteral("Сгенерировать"),
                            {336, 64, 145, 33});
     Command3->setFont(look::arial(12, look::Bold));
-    Command6 = placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"), {496, 64, 81, 33});
+    Command6 =
+        placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"), {496, 64, 81, 33});
     Command6->setFont(look::arial(12, look::Bold));
 
     auto* line1 = new LineControl({16, 112}, {576, 112}, 3, look::LineBlue, this);
@@ -149,7 +153,8 @@ void Form1::Drive1_Change()
     const QString root = Drive1->drive();
     const QFileInfo volume(root);
     if (!volume.isDir() || !volume.isReadable() || !Dir1->setPath(root)) {
-        services_.prompts.message(QStringLiteral("Диск недоступен: ") + QDir::toNativeSeparators(root));
+        services_.prompts.message(QStringLiteral("Диск недоступен: ") +
+                                  QDir::toNativeSeparators(root));
         Drive1->returnToPrevious();
     }
 }

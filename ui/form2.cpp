@@ -14,7 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-Form2::Form2(Services& services) : services_(services)
+Form2::Form2(Services& services)
+    : services_(services)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("  Правка-Ввод"));
@@ -26,7 +27,8 @@ Form2::Form2(Services& services) : services_(services)
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setTextColour(Label1, look::Navy);
 
-    Command1 = placeButton(this, QStringLiteral("Command1"), QStringLiteral("Выбор"), {16, 56, 105, 33});
+    Command1 =
+        placeButton(this, QStringLiteral("Command1"), QStringLiteral("Выбор"), {16, 56, 105, 33});
     Command1->setFont(look::arial(12, look::Bold));
 
     Label2 = placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Проверь - Введи"),
@@ -38,7 +40,8 @@ Form2::Form2(Services& services) : services_(services)
     Command3 = placeButton(this, QStringLiteral("Command3"), QStringLiteral("Сгенерировать"),
                            {328, 56, 145, 33});
     Command3->setFont(look::arial(12, look::Bold));
-    Command6 = placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"), {488, 56, 81, 33});
+    Command6 =
+        placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"), {488, 56, 81, 33});
     Command6->setFont(look::arial(12, look::Bold));
 
     auto* line1 = new LineControl({16, 104}, {568, 104}, 3, look::LineBlue, this);
@@ -48,7 +51,8 @@ Form2::Form2(Services& services) : services_(services)
                            {488, 112, 81, 33});
     Command2->setFont(look::arial(9.75, look::Bold));
 
-    Label3 = placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Тема теста"), {16, 128, 113, 17});
+    Label3 = placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Тема теста"),
+                        {16, 128, 113, 17});
     Label3->setFont(look::arial(9.75, look::Bold | look::Italic));
 
     Text2 = placeLineBox(this, QStringLiteral("Text2"), {16, 152, 553, 25});
@@ -114,7 +118,8 @@ void Form2::Command2_Click()
         QStringLiteral("Вторая  - ПРАВИЛЬНЫЙ ОТВЕТ"),
         QStringLiteral("Третья и четвертая НЕВЕРНЫЕ ОТВЕТЫ"),
         QStringLiteral("Ввод каждой строки нужно закончить нажатием ENTER"),
-    }.join(CrLf));
+    }
+                                  .join(CrLf));
     focusContentBox();
 }
 

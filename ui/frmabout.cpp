@@ -4,7 +4,6 @@
 #include "ui/linecontrol.h"
 #include "ui/look.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -36,11 +35,12 @@ frmAbout::frmAbout(QWidget* parent)
 
     m1 = label(QStringLiteral("m1"), {}, {72, 16, 195, 32}, this);
     m1->setFont(look::msSansSerif(12, look::Bold));
-    mVersion = label(QStringLiteral("mVersion"), QStringLiteral("Version 1.0"), {70, 52, 259, 15}, this);
-    lblDescription = label(
-        QStringLiteral("lblDescription"),
-        QStringLiteral("Программа предназначена для создания тестов в виде WEB-страниц."),
-        {72, 75, 219, 46}, this);
+    mVersion =
+        label(QStringLiteral("mVersion"), QStringLiteral("Version 1.0"), {70, 52, 259, 15}, this);
+    lblDescription =
+        label(QStringLiteral("lblDescription"),
+              QStringLiteral("Программа предназначена для создания тестов в виде WEB-страниц."),
+              {72, 75, 219, 46}, this);
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -56,13 +56,14 @@ frmAbout::frmAbout(QWidget* parent)
     Label1 = label(QStringLiteral("Label1"), QStringLiteral("Распространяется свободно"),
                    {24, 184, 257, 17}, this);
     Label1->setAlignment(Qt::AlignCenter);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Сделано на C++ и Qt"), {72, 200, 177, 17},
-                   this);
+    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Сделано на C++ и Qt"),
+                   {72, 200, 177, 17}, this);
     Label3 = label(QStringLiteral("Label3"),
                    QStringLiteral("Страницы тестов открываются в любом браузере"),
                    {16, 224, 265, 17}, this);
 
     cmdOK = placeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), {283, 192, 84, 23});
+    // Enter presses the default button; Esc rejects the dialog, which closes it as OK does.
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
@@ -78,14 +79,4 @@ void frmAbout::Form_Load()
 void frmAbout::cmdOK_Click()
 {
     close();
-}
-
-void frmAbout::keyPressEvent(QKeyEvent* event)
-{
-    // Esc presses OK too, so the window always goes the same way.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdOK->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

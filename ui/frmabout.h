@@ -14,9 +14,6 @@ class frmAbout : public QDialog {
 public:
     explicit frmAbout(QWidget* parent);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void Form_Load();
     void cmdOK_Click();

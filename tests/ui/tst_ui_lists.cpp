@@ -1,0 +1,219 @@
+// The file, folder and drive lists on their own, over small folder trees.
+
+#include "support/fixtures.h"
+#include "ui/drivelist.h"
+#include "ui/filelist.h"
+#include "ui/folderlist.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList entries(const QListWidget& list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+QString canonical(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).canonicalPath();
+}
+
+bool activate(FolderList& list, const QString& name, bool byEnter)
+{
+    const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+    if (found.size() != 1)
+        return false;
+    list.scrollToItem(found.first());
+    if (byEnter) {
+        list.setCurrentItem(found.first());
+        QTest::keyClick(&list, Qt::Key_Return);
+    } else {
+        // QTest::mouseDClick sends the second press only; a real double-click starts with a click.
+        const QPoint centre = list.visualItemRect(found.first()).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
+    }
+    return true;
+}
+
+} // namespace
+
+class ListsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filePattern_data();
+    void filePattern();
+    void fileKeysActLikeClicks();
+    void foldersFromTheRootDown();
+    void folderActivation_data();
+    void folderActivation();
+    void vanishedFolderIsNotEntered();
+    void systemDrivesHoldTheCurrentVolume();
+};
+
+void ListsTest::filePattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("all files") << FileList::AllFiles
+                               << QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s, u"README"_s};
+    QTest::newRow("blanks") << u"*.txt"_s << QStringList{u"A.TXT"_s, u"b.txt"_s};
+    QTest::newRow("pattern in upper case") << u"*.TXT"_s << QStringList{u"A.TXT"_s, u"b.txt"_s};
+    QTest::newRow("two patterns") << u"*.txt;*.bmp"_s
+                                  << QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s};
+}
+
+void ListsTest::filePattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, listed);
+
+    QTemporaryDir dir;
+    for (const char* name : {"b.txt", "A.TXT", "c.bmp", "README", ".hidden.txt"})
+        writeBytes(dir.filePath(QString::fromLatin1(name)), "x");
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.txt"_s));
+
+    FileList list;
+    list.setFolder(dir.path());
+    list.setPattern(pattern);
+
+    QCOMPARE(entries(list), listed);
+}
+
+void ListsTest::fileKeysActLikeClicks()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.txt", "b.txt"})
+        writeBytes(dir.filePath(QString::fromLatin1(name)), "x");
+    FileList list;
+    list.setFolder(dir.path());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy clicks(&list, &FileList::fileClicked);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(0)).center());
+    QCOMPARE(list.fileName(), u"a.txt"_s);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.fileName(), u"b.txt"_s);
+    // At the end of the list the key moves nothing and clicks nothing.
+    QTest::keyClick(&list, Qt::Key_Down);
+
+    QCOMPARE(clicks.size(), 2);
+}
+
+void ListsTest::foldersFromTheRootDown()
+{
+    QTemporaryDir dir;
+    QDir top(dir.path());
+    for (const QString& name : {u"x/Beta"_s, u"x/alpha"_s, u"x/.hidden"_s, u"x/alpha/deeper"_s})
+        QVERIFY(top.mkpath(name));
+    writeBytes(dir.filePath(u"x/file"_s), "x");
+    const QString x = canonical(dir) + u"/x"_s;
+
+    FolderList list;
+    QVERIFY(list.setPath(x));
+
+    QStringList expected{QDir::toNativeSeparators(QDir::rootPath())};
+    expected << x.split(u'/', Qt::SkipEmptyParts);
+    expected << u"alpha"_s << u"Beta"_s;
+    QCOMPARE(entries(list), expected);
+    QCOMPARE(list.currentItem()->text(), u"x"_s);
+    QVERIFY(list.currentItem()->isSelected());
+    QCOMPARE(list.path(), x);
+}
+
+void ListsTest::folderActivation_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QString>("becomes"); // relative to the temporary folder
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("subfolder by double-click") << u"alpha"_s << false << u"x/alpha"_s << 1;
+    QTest::newRow("subfolder by Enter") << u"alpha"_s << true << u"x/alpha"_s << 1;
+    QTest::newRow("ancestor") << QString() << false << QString() << 1;
+    QTest::newRow("the current folder") << u"x"_s << false << u"x"_s << 0;
+}
+
+void ListsTest::folderActivation()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, becomes);
+    QFETCH(int, changes);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"x/alpha"_s));
+    const QString base = canonical(dir);
+    FolderList list;
+    QVERIFY(list.setPath(base + u"/x"_s));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy changed(&list, &FolderList::changed);
+
+    // An empty entry stands for the temporary folder itself, an ancestor of x.
+    QVERIFY(activate(list, entry.isEmpty() ? QDir(base).dirName() : entry, byEnter));
+
+    QCOMPARE(list.path(), becomes.isEmpty() ? base : base + u'/' + becomes);
+    QCOMPARE(changed.size(), changes);
+}
+
+void ListsTest::vanishedFolderIsNotEntered()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"x/alpha"_s));
+    const QString x = canonical(dir) + u"/x"_s;
+    FolderList list;
+    QVERIFY(list.setPath(x));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy changed(&list, &FolderList::changed);
+    QVERIFY(QDir(x).rmdir(u"alpha"_s));
+
+    QVERIFY(activate(list, u"alpha"_s, false));
+
+    QCOMPARE(list.path(), x);
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(!entries(list).contains(u"alpha"_s));
+    QVERIFY(!list.setPath(x + u"/alpha"_s));
+}
+
+void ListsTest::systemDrivesHoldTheCurrentVolume()
+{
+    QTemporaryDir dir;
+    const QString folder = canonical(dir);
+
+    const QList<Drive> drives = DriveList::systemDrives(folder);
+
+    QStringList roots;
+    for (const Drive& d : drives) {
+        QVERIFY2(d.root.endsWith(u'/'), qPrintable(d.root));
+        QVERIFY2(!roots.contains(d.root), qPrintable(d.root));
+        roots << d.root;
+    }
+#ifndef Q_OS_WIN
+    QVERIFY(roots.contains(u"/"_s));
+    for (const QString& root : std::as_const(roots)) {
+        QVERIFY2(!root.startsWith(u"/proc/") && !root.startsWith(u"/sys/"), qPrintable(root));
+    }
+#endif
+    DriveList list;
+    list.setDrives(drives, folder);
+    QVERIFY(list.currentIndex() >= 0);
+    QVERIFY(folder.startsWith(list.drive()));
+}
+
+QTEST_MAIN(ListsTest)
+#include "tst_ui_lists.moc"

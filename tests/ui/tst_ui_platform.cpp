@@ -1,0 +1,284 @@
+// The pieces that meet the platform: the real dialogs with Qt's Russian
+// buttons, the text boxes' line ends, and the browser start.
+
+#include "ui/boxtext.h"
+#include "ui/browserviewer.h"
+#include "ui/dialogprompts.h"
+#include "ui/russiantranslation.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs act on the next modal dialog as soon as it is up.
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start();
+}
+
+QString buttonText(const QAbstractButton* button)
+{
+    return button ? button->text().remove(u'&') : QString();
+}
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void messageBox_data();
+    void messageBox();
+    void yesNo_data();
+    void yesNo();
+    void inputDialog_data();
+    void inputDialog();
+    void textBoxKeepsTheText_data();
+    void textBoxKeepsTheText();
+    void typedLineBreaksBecomeCrLf_data();
+    void typedLineBreaksBecomeCrLf();
+    void viewerOpensTheFileInTheBrowser();
+};
+
+void PlatformTest::initTestCase()
+{
+    QVERIFY(installRussianTranslation(*QCoreApplication::instance()));
+}
+
+void PlatformTest::messageBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("information");
+    QTest::addColumn<QString>("titleShown");
+    QTest::addColumn<QString>("textShown");
+
+    QTest::newRow("no caption of its own")
+        << u"Готово"_s << QString() << false << u"Вопроник"_s << u"Готово"_s;
+    QTest::newRow("error report") << u"Файл или каталог не существует"_s << u"Error"_s << true
+                                  << u"Error"_s << u"Файл или каталог не существует"_s;
+    QTest::newRow("lines joined by CR LF")
+        << u"Первая\r\nВторая"_s << QString() << false << u"Вопроник"_s << u"Первая\nВторая"_s;
+    QTest::newRow("angle brackets stay text")
+        << u"символы < > | и <b>не жирный</b>"_s << QString() << false << u"Вопроник"_s
+        << u"символы < > | и <b>не жирный</b>"_s;
+}
+
+void PlatformTest::messageBox()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(bool, information);
+    QFETCH(QString, titleShown);
+    QFETCH(QString, textShown);
+
+    QString title, shown;
+    QMessageBox::Icon icon = QMessageBox::Question;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        title = box->windowTitle();
+        shown = box->text();
+        icon = box->icon();
+        format = box->textFormat();
+        for (QAbstractButton* button : box->buttons())
+            buttons << buttonText(button);
+        box->button(QMessageBox::Ok)->click();
+    });
+
+    DialogPrompts prompts;
+    prompts.message(text, caption, information ? Prompts::Icon::Information : Prompts::Icon::None);
+
+    QCOMPARE(title, titleShown);
+    QCOMPARE(shown, textShown);
+    QCOMPARE(icon, information ? QMessageBox::Information : QMessageBox::NoIcon);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(buttons.size(), 1);
+}
+
+void PlatformTest::yesNo_data()
+{
+    QTest::addColumn<int>("press"); // a standard button, or 0 for Esc
+    QTest::addColumn<bool>("answer");
+
+    QTest::newRow("Да") << int(QMessageBox::Yes) << true;
+    QTest::newRow("Нет") << int(QMessageBox::No) << false;
+    QTest::newRow("Esc") << 0 << false;
+}
+
+void PlatformTest::yesNo()
+{
+    QFETCH(int, press);
+    QFETCH(bool, answer);
+
+    QString title, yes, no;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        title = box->windowTitle();
+        yes = buttonText(box->button(QMessageBox::Yes));
+        no = buttonText(box->button(QMessageBox::No));
+        if (press == 0)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(QMessageBox::StandardButton(press))->click();
+    });
+
+    DialogPrompts prompts;
+    const bool result = prompts.askYesNo(u"Просматривать будем?"_s, u"Генерация выполнена"_s);
+
+    QCOMPARE(result, answer);
+    QCOMPARE(title, u"Генерация выполнена"_s);
+    QCOMPARE(yes, u"Да"_s);
+    QCOMPARE(no, u"Нет"_s);
+}
+
+void PlatformTest::inputDialog_data()
+{
+    QTest::addColumn<QString>("typed"); // empty keeps the default
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("typed") << u"7"_s << true << u"7"_s;
+    QTest::newRow("default kept") << QString() << true << u"3"_s;
+    QTest::newRow("cancelled") << u"7"_s << false << QString();
+}
+
+void PlatformTest::inputDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accept);
+    QFETCH(QString, answer);
+
+    QString title, label, cancel;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        cancel = buttonText(buttons->button(QDialogButtonBox::Cancel));
+        if (!typed.isEmpty()) {
+            auto* edit = dialog->findChild<QLineEdit*>();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+
+    DialogPrompts prompts;
+    const QString result = prompts.askText(u"Уточните количество вопросов теста.\r\nИз за лишних"_s,
+                                           u"Проверь количество вопросов теста"_s, u"3"_s);
+
+    QCOMPARE(result, answer);
+    QCOMPARE(title, u"Проверь количество вопросов теста"_s);
+    QCOMPARE(label, u"Уточните количество вопросов теста.\nИз за лишних"_s);
+    QCOMPARE(cancel, u"Отмена"_s);
+}
+
+void PlatformTest::textBoxKeepsTheText_data()
+{
+    QTest::addColumn<QString>("coreText");
+
+    QTest::newRow("lines") << u"Вопрос\r\nОтвет\r\n"_s;
+    QTest::newRow("empty lines") << u"\r\n\r\nВопрос\r\n\r\n"_s;
+    QTest::newRow("last line not ended") << u"Вопрос\r\nОтвет"_s;
+    QTest::newRow("no-break space") << u"10\u00A0км\r\n"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void PlatformTest::textBoxKeepsTheText()
+{
+    QFETCH(QString, coreText);
+
+    QPlainTextEdit box;
+    setCoreText(box, coreText);
+
+    QCOMPARE(coreTextOf(box), coreText);
+    QVERIFY(!box.toPlainText().contains(u'\r'));
+}
+
+void PlatformTest::typedLineBreaksBecomeCrLf_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::NoModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::ShiftModifier);
+}
+
+void PlatformTest::typedLineBreaksBecomeCrLf()
+{
+    QFETCH(int, modifiers);
+
+    QPlainTextEdit box;
+    QTest::keyClicks(&box, u"one"_s);
+    QTest::keyClick(&box, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QTest::keyClicks(&box, u"two"_s);
+
+    QCOMPARE(coreTextOf(box), u"one\r\ntwo"_s);
+}
+
+void PlatformTest::viewerOpensTheFileInTheBrowser()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows starts Explorer instead of the desktop's URL handler");
+#endif
+    QTemporaryDir dir;
+    const QString page = dir.filePath(u"Физика 9 класс#1.htm"_s);
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+
+    const bool started = BrowserViewer().open(page);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+
+    QVERIFY(started);
+    QCOMPARE(recorder.urls.size(), 1);
+    QVERIFY(recorder.urls.first().isLocalFile());
+    QCOMPARE(recorder.urls.first().toLocalFile(), page);
+}
+
+QTEST_MAIN(PlatformTest)
+#include "tst_ui_platform.moc"
