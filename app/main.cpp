@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // Only the name: a display name would be appended to every window caption.
     QApplication::setApplicationName(look::ProgramTitle);
+    QGuiApplication::setDesktopFileName(QStringLiteral(VOPRONIK_APP_ID));
     QApplication::setWindowIcon(look::programIcon());
     if (!installRussianTranslation(application))
         qWarning("Qt's Russian translation is not installed; its buttons stay in English");

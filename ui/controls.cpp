@@ -42,6 +42,8 @@ QPlainTextEdit* placeTextBox(QWidget* window, const QString& name, const QRect& 
 {
     auto* box = place<QPlainTextEdit>(window, name, where);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control, as in the other boxes; a blank has no use for tabs.
+    box->setTabChangesFocus(true);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;

@@ -18,7 +18,7 @@ QLabel* placeLabel(QWidget* window, const QString& name, const QString& text, co
 QPushButton* placeButton(QWidget* window, const QString& name, const QString& text,
                          const QRect& place);
 QLineEdit* placeLineBox(QWidget* window, const QString& name, const QRect& place);
-// Multi-line, with both scroll bars, lines never wrapped.
+// Multi-line, with both scroll bars, lines never wrapped; Tab moves the focus on.
 QPlainTextEdit* placeTextBox(QWidget* window, const QString& name, const QRect& place);
 
 void setTextColour(QWidget* control, const QColor& colour);

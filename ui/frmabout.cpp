@@ -26,6 +26,8 @@ frmAbout::frmAbout(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(look::programIcon());
     setFixedSize(382, 254);
+    // The lines were measured in the classic dialog font; larger desktop fonts would cut them off.
+    setFont(look::msSansSerif(8));
 
     picIcon = label(QStringLiteral("picIcon"), {}, {16, 16, 36, 36}, this);
     picIcon->setPixmap(look::programIcon().pixmap(32, 32));
