@@ -8,7 +8,6 @@
 #include "ui/form2.h"
 #include "windowtestbed.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
