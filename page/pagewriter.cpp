@@ -1,5 +1,6 @@
 #include "page/pagewriter.h"
 
+#include "blank/numbertext.h"
 #include "page/answerarrangement.h"
 #include "page/pageencoding.h"
 
@@ -13,12 +14,6 @@ namespace {
 
 const QString SiteAddress = QStringLiteral(VOPRONIK_SITE_ADDRESS);
 const QString SiteLabel = QStringLiteral(VOPRONIK_SITE_LABEL);
-
-// A number as digits behind one space, or behind its minus sign when negative.
-QString signSlot(int number)
-{
-    return number < 0 ? QString::number(number) : u' ' + QString::number(number);
-}
 
 void append(QStringList& lines, std::initializer_list<QStringView> fixed)
 {

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "blank/blankfile.h"
+#include "blank/numbertext.h"
 #include "ui/boxtext.h"
 #include "ui/controls.h"
 #include "ui/drivelist.h"
@@ -24,12 +25,6 @@ namespace {
 
 const QString DefaultTitle = QStringLiteral("Проверка знаний по теме");
 constexpr int FullBlankLines = 40;
-
-// Digits after a space for zero and above, after the minus sign below zero.
-QString signSlot(int number)
-{
-    return number < 0 ? QString::number(number) : u' ' + QString::number(number);
-}
 
 QString lineCountWarning(int lines)
 {
