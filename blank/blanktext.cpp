@@ -35,7 +35,8 @@ QString decodeCodePage(QByteArrayView bytes)
 QString decodeBlank(QByteArrayView bytes)
 {
     if (bytes.startsWith(Utf8Bom)) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        // Only the one mark is dropped: a text that itself starts with U+FEFF keeps it.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         return decoder.decode(bytes.sliced(Utf8Bom.size()));
     }
     if (hasNonAscii(bytes)) {
@@ -48,7 +49,9 @@ QString decodeBlank(QByteArrayView bytes)
 bool fitsCodePage(const QString& text)
 {
     QStringEncoder encoder(BlankCodePage);
-    (void)encoder.encode(text);
+    // encode() converts only when its result is taken.
+    const QByteArray bytes = encoder.encode(text);
+    Q_UNUSED(bytes);
     return !encoder.hasError();
 }
 
@@ -56,7 +59,9 @@ QByteArray encodeBlank(const QString& text)
 {
     QStringEncoder encoder(BlankCodePage);
     QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError())
+    // Code-page bytes that happen to be valid UTF-8 ("Рђ" is D0 90, "А" in UTF-8)
+    // would load as another text, so such a blank is kept as UTF-8 too.
+    if (!encoder.hasError() && decodeBlank(bytes) == text)
         return bytes;
     QStringEncoder utf8(QStringEncoder::Utf8);
     return Utf8Bom.toByteArray() + QByteArray(utf8.encode(text));

@@ -14,6 +14,7 @@ inline constexpr const char* BlankCodePage = "windows-1251";
 // when they are valid UTF-8 with non-ASCII characters; Windows-1251 otherwise.
 QString decodeBlank(QByteArrayView bytes);
 
+// Windows-1251 when that loads back as the same text, UTF-8 with the mark otherwise.
 QByteArray encodeBlank(const QString& text);
 
 // True when every character of the text has a Windows-1251 byte.
