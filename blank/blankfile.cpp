@@ -2,6 +2,7 @@
 
 #include "blank/blanktext.h"
 #include "blank/filename.h"
+#include "blank/readfile.h"
 #include "blank/savefile.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
     SelectionBoxes boxes{selectedName.chopped(qMin<qsizetype>(4, selectedName.size())), {}};
 
     QFile file(state.BlankPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         reportError(prompts, file.errorString());
         return boxes;
     }

@@ -1,6 +1,7 @@
 #include "page/generatecommand.h"
 
 #include "blank/filename.h"
+#include "blank/readfile.h"
 #include "page/pagewriter.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ void offerToView(const Module1& state, const GenerateServices& services)
 bool FileExists(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    return openForReading(file);
 }
 
 std::optional<int> questionCountFromAnswer(const QString& answer, int upperBound)
