@@ -6,11 +6,10 @@
 #include <unistd.h>
 #endif
 
-bool openForReading(QFile& file)
-{
+bool openForReading(QFile& file) {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         struct stat info {};
         if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) {

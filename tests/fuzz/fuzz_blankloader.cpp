@@ -7,14 +7,12 @@
 // An input that starts with "\xFFPAD" and one more byte b stands for its rest
 // repeated to 1 MiB - 32 + b % 64 bytes, so the size limit is crossed both ways.
 
-#include "fuzzcheck.h"
-
 #include "blank/blankfile.h"
+#include "fuzzcheck.h"
 #include "support/scriptedprompts.h"
 
 #include <QFile>
 #include <QStringDecoder>
-
 #include <algorithm>
 #include <array>
 
@@ -25,8 +23,7 @@ namespace {
 constexpr QByteArrayView PadMark = "\xFFPAD";
 const QString EarlierBlank = u"earlier blank\r\n"_s;
 
-QByteArray fileBytes(QByteArrayView input)
-{
+QByteArray fileBytes(QByteArrayView input) {
     if (!input.startsWith(PadMark) || input.size() < PadMark.size() + 1)
         return input.toByteArray();
     const qsizetype size = MaxBlankFileBytes - 32 + static_cast<unsigned char>(input[4]) % 64;
@@ -42,15 +39,15 @@ QByteArray fileBytes(QByteArrayView input)
 }
 
 // Windows-1251 one byte at a time, from a table filled by decoding each byte alone.
-QString codePageBytewise(QByteArrayView bytes)
-{
+QString codePageBytewise(QByteArrayView bytes) {
     static const std::array<QChar, 256> table = [] {
         std::array<QChar, 256> t;
         for (int b = 0; b < 256; ++b) {
             QStringDecoder decoder("windows-1251");
             const char byte = static_cast<char>(b);
             const QString one = decoder.decode(QByteArrayView(&byte, 1));
-            FUZZ_CHECK(one.size() == 1, u"byte %1 decodes to %2 characters"_s.arg(b).arg(one.size()));
+            FUZZ_CHECK(one.size() == 1,
+                       u"byte %1 decodes to %2 characters"_s.arg(b).arg(one.size()));
             t[b] = one[0];
         }
         return t;
@@ -61,8 +58,7 @@ QString codePageBytewise(QByteArrayView bytes)
     return text;
 }
 
-QString expectedText(QByteArrayView bytes)
-{
+QString expectedText(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.sliced(3));
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
@@ -75,8 +71,7 @@ QString expectedText(QByteArrayView bytes)
     return codePageBytewise(bytes);
 }
 
-QString withCrLf(const QStringList& lines)
-{
+QString withCrLf(const QStringList& lines) {
     QString text;
     for (const QString& line : lines)
         text += line + u"\r\n"_s;
@@ -85,8 +80,7 @@ QString withCrLf(const QStringList& lines)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = fileBytes(QByteArrayView(data, static_cast<qsizetype>(size)));
     QTemporaryDir& folder = scratchFolder();
     {
@@ -106,17 +100,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const SelectionBoxes boxes =
         loadClickedFile(state, lineCount, u"blank.txt"_s, prompts, [&] { ++hookCalls; });
 
-    const QByteArrayView read = QByteArrayView(bytes).first(qMin(bytes.size(), MaxBlankFileBytes + 1));
+    const QByteArrayView read =
+        QByteArrayView(bytes).first(qMin(bytes.size(), MaxBlankFileBytes + 1));
     const QStringList lines = linesOf(expectedText(read));
     const bool tooBig = bytes.size() > MaxBlankFileBytes || lines.size() > MaxBlankFileLines;
-    const QString detail = u"%1 bytes, %2 lines, count %3"_s.arg(bytes.size()).arg(lines.size()).arg(lineCount);
+    const QString detail =
+        u"%1 bytes, %2 lines, count %3"_s.arg(bytes.size()).arg(lines.size()).arg(lineCount);
 
     FUZZ_CHECK(prompts.shown().isEmpty(), prompts.texts().join(u" | "_s));
     FUZZ_CHECK(lineCount >= 0 && lineCount <= MaxBlankFileLines + 1, detail);
     FUZZ_CHECK(lineCount == qMin<qsizetype>(lines.size(), MaxBlankFileLines + 1), detail);
     FUZZ_CHECK(hookCalls == lineCount, detail);
     for (int n = 1; n < Module1::ItemSlots; ++n) {
-        const QString expected = n <= qMin<int>(lineCount, 40) ? lines[n - 1] : u"slot "_s + QString::number(n);
+        const QString expected =
+            n <= qMin<int>(lineCount, 40) ? lines[n - 1] : u"slot "_s + QString::number(n);
         FUZZ_CHECK(state.Items[n] == expected, u"slot %1: %2 instead of %3"_s.arg(n).arg(
                                                    visible(state.Items[n]), visible(expected)));
     }
@@ -130,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QString text = withCrLf(lines);
     FUZZ_CHECK(boxes.title == u"blank"_s, detail);
-    FUZZ_CHECK(state.BlankText == text,
-               detail + u"\nloaded:   "_s + visible(state.BlankText) + u"\nexpected: "_s + visible(text));
+    FUZZ_CHECK(state.BlankText == text, detail + u"\nloaded:   "_s + visible(state.BlankText) +
+                                            u"\nexpected: "_s + visible(text));
     FUZZ_CHECK(boxes.preview == text, detail);
     return 0;
 }

@@ -6,9 +6,8 @@
 //
 // Input: the editor text, then optionally the separator and the count answer.
 
-#include "fuzzcheck.h"
-
 #include "blank/blankparser.h"
+#include "fuzzcheck.h"
 #include "page/generatecommand.h"
 #include "support/scriptedprompts.h"
 
@@ -20,8 +19,7 @@ namespace {
 
 constexpr int MaxLines = Module1::ItemSlots - 1;
 
-QStringList expectedLines(QString text)
-{
+QStringList expectedLines(QString text) {
     text.remove(u'\n');
     QStringList lines = text.split(u'\r');
     if (lines.last().isEmpty())
@@ -29,8 +27,7 @@ QStringList expectedLines(QString text)
     return lines;
 }
 
-void checkCountAnswer(const QString& answer, int bound)
-{
+void checkCountAnswer(const QString& answer, int bound) {
     const std::optional<int> count = questionCountFromAnswer(answer, bound);
     const QString detail = visible(answer) + u" with bound "_s + QString::number(bound);
     FUZZ_CHECK(!count || (*count >= 0 && *count <= bound), detail);
@@ -43,9 +40,9 @@ void checkCountAnswer(const QString& answer, int bound)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QList<QByteArrayView> fields = fieldsOf(QByteArrayView(data, static_cast<qsizetype>(size)));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QList<QByteArrayView> fields =
+        fieldsOf(QByteArrayView(data, static_cast<qsizetype>(size)));
     const QString text = QString::fromUtf8(fields[0]);
 
     Module1 state;
@@ -57,13 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parseBlank(state, lineBuffer, text, prompts);
 
     const QStringList lines = expectedLines(text);
-    const QString detail = u"%1 lines, LineCount %2: "_s.arg(lines.size()).arg(state.LineCount) + visible(text);
+    const QString detail =
+        u"%1 lines, LineCount %2: "_s.arg(lines.size()).arg(state.LineCount) + visible(text);
     FUZZ_CHECK(state.LineCount >= 0 && state.LineCount <= MaxLines, detail);
     FUZZ_CHECK(state.LineCount == qMin<qsizetype>(lines.size(), MaxLines), detail);
     const QStringList limitMessage{u"Тест может содержать только 10 вопросов"_s};
     FUZZ_CHECK(prompts.texts() == (lines.size() > MaxLines ? limitMessage : QStringList{}), detail);
     for (int n = 1; n < Module1::ItemSlots; ++n) {
-        const QString expected = n <= state.LineCount ? lines[n - 1] : u"slot "_s + QString::number(n);
+        const QString expected =
+            n <= state.LineCount ? lines[n - 1] : u"slot "_s + QString::number(n);
         FUZZ_CHECK(state.Items[n] == expected, u"slot %1: "_s.arg(n) + visible(state.Items[n]) +
                                                    u" instead of "_s + visible(expected));
     }

@@ -7,10 +7,9 @@
 // Input: the title, the separator, the editor text. The editor hands over its
 // text with CR LF line ends only, so lone CRs and LFs become CR LF first.
 
-#include "fuzzcheck.h"
-
 #include "blank/blankfile.h"
 #include "blank/filename.h"
+#include "fuzzcheck.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -20,24 +19,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString asEditorHandsIt(QString text)
-{
+QString asEditorHandsIt(QString text) {
     text.replace(u"\r\n"_s, u"\n"_s);
     text.replace(u'\r', u'\n');
     text.replace(u"\n"_s, u"\r\n"_s);
     return text;
 }
 
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QList<QByteArrayView> fields = fieldsOf(QByteArrayView(data, static_cast<qsizetype>(size)));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QList<QByteArrayView> fields =
+        fieldsOf(QByteArrayView(data, static_cast<qsizetype>(size)));
     if (fields.size() < 2)
         return 0;
     const QString title = QString::fromUtf8(fields[0]);
@@ -56,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool saved = saveBlank(state, title, text, prompts);
     const QString detail = u"title "_s + visible(title);
 
-    FUZZ_CHECK(entriesOf(outer) == QStringList{u"work"_s}, detail + u": "_s + entriesOf(outer).join(u", "_s));
+    FUZZ_CHECK(entriesOf(outer) == QStringList{u"work"_s},
+               detail + u": "_s + entriesOf(outer).join(u", "_s));
     if (!isUsableFileName(title)) {
         FUZZ_CHECK(!saved, detail);
         FUZZ_CHECK(prompts.shown().size() == 1, detail);
@@ -66,13 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!saved) {
         // Only the file system may refuse a usable name, for its length.
         FUZZ_CHECK(title.toUtf8().size() + 4 > 255, detail);
-        FUZZ_CHECK(prompts.shown().size() == 2 && prompts.shown().last().caption == u"Error"_s, detail);
+        FUZZ_CHECK(prompts.shown().size() == 2 && prompts.shown().last().caption == u"Error"_s,
+                   detail);
         FUZZ_CHECK(entriesOf(work).isEmpty(), detail);
         return 0;
     }
     const QString name = title + u".txt"_s;
-    FUZZ_CHECK(entriesOf(work) == QStringList{name}, detail + u": "_s + entriesOf(work).join(u", "_s));
-    FUZZ_CHECK(QFileInfo(state.BlankPath).canonicalFilePath() == QDir(work).canonicalPath() + u'/' + name,
+    FUZZ_CHECK(entriesOf(work) == QStringList{name},
+               detail + u": "_s + entriesOf(work).join(u", "_s));
+    FUZZ_CHECK(QFileInfo(state.BlankPath).canonicalFilePath() ==
+                   QDir(work).canonicalPath() + u'/' + name,
                detail + u" saved as "_s + state.BlankPath);
 
     qint16 lineCount = -1;
@@ -80,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const SelectionBoxes boxes = loadClickedFile(state, lineCount, name, loadPrompts, {});
     const QString expected = text + u"\r\n"_s;
     const qsizetype lines = expected.count(u"\r\n"_s);
-    const bool tooBig = lines > MaxBlankFileLines ||
-                        QFileInfo(state.BlankPath).size() > MaxBlankFileBytes;
-    FUZZ_CHECK(loadPrompts.shown().isEmpty(), detail + u": "_s + loadPrompts.texts().join(u" | "_s));
+    const bool tooBig =
+        lines > MaxBlankFileLines || QFileInfo(state.BlankPath).size() > MaxBlankFileBytes;
+    FUZZ_CHECK(loadPrompts.shown().isEmpty(),
+               detail + u": "_s + loadPrompts.texts().join(u" | "_s));
     if (tooBig) {
         FUZZ_CHECK(boxes.title == TooBigTitle, detail);
         return 0;

@@ -12,12 +12,10 @@
 // from the items here; the title keeps them.
 
 #include "fuzzcheck.h"
-
 #include "page/pagewriter.h"
 #include "support/forcedsource.h"
 
 #include <QStringDecoder>
-
 #include <algorithm>
 #include <cstring>
 
@@ -30,8 +28,7 @@ namespace {
 constexpr int HeadLines = 33;
 constexpr int LinesPerQuestion = 7;
 
-QString textOf(QByteArrayView bytes, bool utf16)
-{
+QString textOf(QByteArrayView bytes, bool utf16) {
     if (!utf16)
         return QString::fromUtf8(bytes);
     QString text(bytes.size() / 2, Qt::Uninitialized);
@@ -42,14 +39,14 @@ QString textOf(QByteArrayView bytes, bool utf16)
 
 // The page's text as the code page gave it back must equal the written text,
 // character by character, except that a character may stand as "&#N;".
-void checkDecodesBack(const QString& html, const QByteArray& bytes)
-{
+void checkDecodesBack(const QString& html, const QByteArray& bytes) {
     QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes);
     FUZZ_CHECK(!decoder.hasError(), u"page bytes are not Windows-1251"_s);
     qsizetype j = 0;
     for (qsizetype i = 0; i < html.size();) {
-        const bool pair = html[i].isHighSurrogate() && i + 1 < html.size() && html[i + 1].isLowSurrogate();
+        const bool pair =
+            html[i].isHighSurrogate() && i + 1 < html.size() && html[i + 1].isLowSurrogate();
         const QStringView character = QStringView(html).sliced(i, pair ? 2 : 1);
         i += character.size();
         if (QStringView(decoded).sliced(j).startsWith(character)) {
@@ -58,7 +55,8 @@ void checkDecodesBack(const QString& html, const QByteArray& bytes)
         }
         // A lone surrogate has no code point; it may only stand as the replacement character.
         const char32_t codePoint = character.size() == 1 && character[0].isSurrogate()
-                                       ? 0xFFFD : character.toUcs4().value(0);
+                                       ? 0xFFFD
+                                       : character.toUcs4().value(0);
         const QString reference = u"&#"_s + QString::number(codePoint) + u';';
         FUZZ_CHECK(QStringView(decoded).sliced(j).startsWith(reference),
                    u"character U+%1 at %2 is lost: "_s.arg(QString::number(codePoint, 16)).arg(i) +
@@ -68,16 +66,17 @@ void checkDecodesBack(const QString& html, const QByteArray& bytes)
     FUZZ_CHECK(j == decoded.size(), u"page has more than was written"_s);
 }
 
-void checkQuestions(const Module1& state, const QStringList& lines, int first, int count)
-{
+void checkQuestions(const Module1& state, const QStringList& lines, int first, int count) {
     FUZZ_CHECK(lines.size() > first + count * LinesPerQuestion, u"page too short"_s);
     for (int q = 0; q < count; ++q) {
         const int at = first + q * LinesPerQuestion;
         const QString block = u"question %1: "_s.arg(q);
-        FUZZ_CHECK(lines[at] == u"<LI><B>"_s + state.Items[4 * q + 1] + u"</B> "_s, block + visible(lines[at]));
+        FUZZ_CHECK(lines[at] == u"<LI><B>"_s + state.Items[4 * q + 1] + u"</B> "_s,
+                   block + visible(lines[at]));
         QStringList shown;
         for (int radio = 1; radio <= 3; ++radio) {
-            const QString prefix = u"<DT><INPUT id=R%1%2 type=radio name=radio%3>"_s.arg(q).arg(radio).arg(q + 1);
+            const QString prefix =
+                u"<DT><INPUT id=R%1%2 type=radio name=radio%3>"_s.arg(q).arg(radio).arg(q + 1);
             const QString& line = lines[at + radio];
             FUZZ_CHECK(line.startsWith(prefix), block + visible(line));
             shown.append(line.sliced(prefix.size()));
@@ -86,17 +85,18 @@ void checkQuestions(const Module1& state, const QStringList& lines, int first, i
         const QString rightAnswer = answers[0];
         const int keyDigit = state.AnswerKey.split(u',').value(q).toInt();
         FUZZ_CHECK(keyDigit >= 1 && keyDigit <= 3, block + state.AnswerKey);
-        FUZZ_CHECK(shown[keyDigit - 1] == rightAnswer, block + u"radio of the key shows "_s + visible(shown[keyDigit - 1]));
+        FUZZ_CHECK(shown[keyDigit - 1] == rightAnswer,
+                   block + u"radio of the key shows "_s + visible(shown[keyDigit - 1]));
         shown.sort();
         answers.sort();
         FUZZ_CHECK(shown == answers, block + u"answers shown: "_s + visible(shown.join(u" | "_s)));
     }
-    FUZZ_CHECK(lines[first + count * LinesPerQuestion] == u"</LI>"_s, u"list does not end after the questions"_s);
+    FUZZ_CHECK(lines[first + count * LinesPerQuestion] == u"</LI>"_s,
+               u"list does not end after the questions"_s);
 }
 
 // The script follows the list and holds no user text, so its key line is found by search.
-void checkScriptKey(const Module1& state, const QStringList& lines, int scriptFrom, int count)
-{
+void checkScriptKey(const Module1& state, const QStringList& lines, int scriptFrom, int count) {
     const QStringList script = lines.mid(scriptFrom);
     const auto isKeyLine = [](const QString& line) { return line.startsWith(u"var k=["_s); };
     FUZZ_CHECK(std::count_if(script.begin(), script.end(), isKeyLine) == 1, u"not one key line"_s);
@@ -112,18 +112,19 @@ void checkScriptKey(const Module1& state, const QStringList& lines, int scriptFr
     const auto isCountLine = [&](const QString& line) {
         return line == u"var a=0, i=0, l=\"\", vop="_s + countText + u", osh=vop, n=0"_s;
     };
-    FUZZ_CHECK(std::count_if(script.begin(), script.end(), isCountLine) == 1, u"question count line"_s);
+    FUZZ_CHECK(std::count_if(script.begin(), script.end(), isCountLine) == 1,
+               u"question count line"_s);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     const int count = (data[0] & 0x7F) % 11;
     const bool utf16 = data[0] & 0x80;
-    const QList<QByteArrayView> fields = fieldsOf(QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)));
+    const QList<QByteArrayView> fields =
+        fieldsOf(QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)));
 
     Module1 state;
     startUp(state, u"/nonexistent"_s);

@@ -12,10 +12,10 @@
 [[noreturn]] void invariantBroken(const char* condition, const char* file, int line,
                                   const QString& detail);
 
-#define FUZZ_CHECK(condition, detail)                                                     \
-    do {                                                                                  \
-        if (!(condition))                                                                 \
-            invariantBroken(#condition, __FILE__, __LINE__, detail);                      \
+#define FUZZ_CHECK(condition, detail)                                                              \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            invariantBroken(#condition, __FILE__, __LINE__, detail);                               \
     } while (false)
 
 // Fields of an input are separated by this byte (ASCII record separator), so a

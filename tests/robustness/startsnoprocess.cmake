@@ -1,0 +1,17 @@
+# Fails when the library refers to any way of starting a process: the C calls
+# that run a shell or a program, or Qt's process and desktop-service classes.
+execute_process(COMMAND ${NM} -C --undefined-only ${LIBRARY}
+                OUTPUT_VARIABLE undefined RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+# A listing without the file calls the core is known to make would prove nothing.
+if(NOT undefined MATCHES "QSaveFile::commit")
+    message(FATAL_ERROR "nm listed no QSaveFile::commit in ${LIBRARY}: the check would see nothing")
+endif()
+string(REGEX MATCHALL
+       "[ \t](system|popen|execl|execle|execlp|execv|execve|execvp|execvpe|fexecve|posix_spawnp?|fork|vfork|clone|QProcess::[A-Za-z]+|QDesktopServices::[A-Za-z]+)[(\n]"
+       starts "${undefined}")
+if(starts)
+    message(FATAL_ERROR "${LIBRARY} can start a process through:${starts}")
+endif()

@@ -1,0 +1,337 @@
+// Faults of the file system around saving, page writing and loading, made so
+// that they bind for root too. Each failed save or write must leave every
+// earlier file exactly as it was; each load must answer at once and keep the
+// earlier blank unless it read a new one.
+
+#include "blank/blankfile.h"
+#include "blank/blankparser.h"
+#include "faults.h"
+#include "page/generatecommand.h"
+#include "support/fixtures.h"
+#include "support/forcedsource.h"
+#include "support/recordingviewer.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Lock::Kind)
+
+namespace {
+
+const QString EarlierBlank = u"earlier blank\r\n"_s;
+const QString ViewQuestion = u"Просматривать будем?"_s;
+
+bool makeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+bool makeSymlink(const QString& target, const QString& link) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
+           0;
+}
+
+} // namespace
+
+class TestFaultyFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void lockedSaveKeepsEveryFile_data();
+    void lockedSaveKeepsEveryFile();
+    void lockedPageWriteKeepsEveryFile_data();
+    void lockedPageWriteKeepsEveryFile();
+    void namesAtTheLengthLimit_data();
+    void namesAtTheLengthLimit();
+
+    void listedFileChangedBeforeItsClick_data();
+    void listedFileChangedBeforeItsClick();
+    void endlessFilesAreReadOnlyToTheLimit_data();
+    void endlessFilesAreReadOnlyToTheLimit();
+    void pageNameTakenByAFifo();
+
+private:
+    QString path(const QString& name) const { return folder_->filePath(name); }
+    SelectionBoxes load(const QString& name);
+    void generate(const QString& title, int blocks);
+    void writeOldFiles();
+    void verifyErrorReported(qsizetype shown);
+
+    std::optional<QTemporaryDir> folder_;
+    Module1 state_;
+    QString lineBuffer_;
+    qint16 fileLineCount_ = -1;
+    ScriptedPrompts prompts_;
+    RecordingViewer viewer_;
+    ForcedSource draws_{{0.10, 0.50, 0.90}};
+};
+
+void TestFaultyFiles::init() {
+    folder_.emplace(scratchTemplate());
+    QVERIFY(folder_->isValid());
+    state_ = Module1{};
+    startUp(state_, folder_->path());
+    state_.BlankText = EarlierBlank;
+    fileLineCount_ = -1;
+    prompts_ = ScriptedPrompts{};
+    viewer_ = RecordingViewer{};
+}
+
+void TestFaultyFiles::cleanup() {
+    folder_.reset();
+}
+
+SelectionBoxes TestFaultyFiles::load(const QString& name) {
+    return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
+}
+
+void TestFaultyFiles::generate(const QString& title, int blocks) {
+    const QString text = crlfText(blankLines(blocks));
+    Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
+             {prompts_, viewer_, draws_});
+}
+
+void TestFaultyFiles::writeOldFiles() {
+    writeBytes(path(u"Физика.txt"_s), "old blank\r\n");
+    writeBytes(path(u"Физика.htm"_s), "old page");
+    writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
+}
+
+void TestFaultyFiles::verifyErrorReported(qsizetype shown) {
+    QCOMPARE(prompts_.shown().size(), shown);
+    const ScriptedPrompts::Shown& report = prompts_.shown().last();
+    QCOMPARE(report.caption, u"Error"_s);
+    QCOMPARE(report.icon, Prompts::Icon::Information);
+    QVERIFY(!report.text.isEmpty());
+}
+
+namespace {
+
+void addLockedFolderRows() {
+    QTest::addColumn<Lock::Kind>("kind");
+    QTest::addColumn<QString>("locked");
+    QTest::newRow("folder read-only by permissions") << Lock::Kind::Permissions << QString();
+    QTest::newRow("folder immutable") << Lock::Kind::Immutable << QString();
+    QTest::newRow("folder on a read-only mount") << Lock::Kind::ReadOnlyMount << QString();
+}
+
+} // namespace
+
+void TestFaultyFiles::lockedSaveKeepsEveryFile_data() {
+    addLockedFolderRows();
+    QTest::newRow("old blank immutable") << Lock::Kind::Immutable << u"Физика.txt"_s;
+}
+
+void TestFaultyFiles::lockedSaveKeepsEveryFile() {
+    QFETCH(Lock::Kind, kind);
+    QFETCH(QString, locked);
+    writeOldFiles();
+    const auto before = snapshotOf(folder_->path());
+    std::optional<Lock> lock(std::in_place, locked.isEmpty() ? folder_->path() : path(locked),
+                             kind);
+    if (!lock->unavailable.isEmpty())
+        QSKIP(qPrintable(u"this machine cannot make the fault: "_s + lock->unavailable));
+
+    QVERIFY(!saveBlank(state_, u"Физика"_s, crlfText(blankLines(2)), prompts_));
+    verifyErrorReported(2);
+    lock.reset();
+    QCOMPARE(snapshotOf(folder_->path()), before);
+}
+
+void TestFaultyFiles::lockedPageWriteKeepsEveryFile_data() {
+    addLockedFolderRows();
+    QTest::newRow("old page immutable") << Lock::Kind::Immutable << u"Физика.htm"_s;
+}
+
+void TestFaultyFiles::lockedPageWriteKeepsEveryFile() {
+    QFETCH(Lock::Kind, kind);
+    QFETCH(QString, locked);
+    writeOldFiles();
+    const auto before = snapshotOf(folder_->path());
+    std::optional<Lock> lock(std::in_place, locked.isEmpty() ? folder_->path() : path(locked),
+                             kind);
+    if (!lock->unavailable.isEmpty())
+        QSKIP(qPrintable(u"this machine cannot make the fault: "_s + lock->unavailable));
+
+    prompts_.queueText(u"2"_s);
+    prompts_.queueText(u"Физика"_s); // keep the name: replace the old page
+    generate(u"Физика"_s, 2);
+    QVERIFY(prompts_.allAnswered());
+    verifyErrorReported(3);
+    QVERIFY(!prompts_.texts().contains(ViewQuestion));
+    QVERIFY(viewer_.opened.isEmpty());
+    lock.reset();
+    QCOMPARE(snapshotOf(folder_->path()), before);
+}
+
+void TestFaultyFiles::namesAtTheLengthLimit_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("fits");
+    // A file name may hold 255 bytes; ".txt" and ".htm" take four of them.
+    for (const bool page : {false, true}) {
+        const char* kind = page ? "page" : "blank";
+        QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true;
+        QTest::addRow("%s, 256 bytes", kind) << QString(252, u'a') << page << false;
+        QTest::addRow("%s, Cyrillic, 254 bytes", kind) << QString(125, u'я') << page << true;
+        QTest::addRow("%s, Cyrillic, 256 bytes", kind) << QString(126, u'я') << page << false;
+    }
+}
+
+void TestFaultyFiles::namesAtTheLengthLimit() {
+    QFETCH(QString, title);
+    QFETCH(bool, page);
+    QFETCH(bool, fits);
+    writeOldFiles();
+    const auto before = snapshotOf(folder_->path());
+    const QString name = title + (page ? u".htm"_s : u".txt"_s);
+
+    if (page) {
+        prompts_.queueText(u"1"_s);
+        if (fits)
+            prompts_.queueYesNo(false);
+        generate(title, 1);
+        QVERIFY(prompts_.allAnswered());
+    } else {
+        QCOMPARE(saveBlank(state_, title, u"Вопрос\r\n"_s, prompts_), fits);
+    }
+
+    auto after = snapshotOf(folder_->path());
+    if (fits) {
+        QVERIFY2(after.contains(name), qPrintable(prompts_.texts().join(u" | "_s)));
+        QVERIFY(after.take(name).startsWith("file "));
+    } else {
+        verifyErrorReported(2);
+    }
+    QCOMPARE(after, before);
+}
+
+void TestFaultyFiles::listedFileChangedBeforeItsClick_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("became a FIFO") << u"fifo"_s << false;
+    QTest::newRow("became a symlink loop") << u"loop"_s << true;
+    QTest::newRow("became a dangling symlink") << u"dangling"_s << true;
+    QTest::newRow("reading fails") << u"read error"_s << true;
+    QTest::newRow("became unreadable by permissions") << u"permissions"_s << true;
+}
+
+void TestFaultyFiles::listedFileChangedBeforeItsClick() {
+    QFETCH(QString, change);
+    QFETCH(bool, reported);
+    const QString name = u"Физика.txt"_s;
+    std::optional<Lock> lock;
+    std::optional<FifoWatchdog> watchdog;
+    if (change == u"fifo") {
+        QVERIFY(makeFifo(path(name)));
+        watchdog.emplace(path(name), 10);
+    }
+    if (change == u"loop") {
+        QVERIFY(makeSymlink(u"Петля.txt"_s, path(name)));
+        QVERIFY(makeSymlink(name, path(u"Петля.txt"_s)));
+    }
+    if (change == u"dangling")
+        QVERIFY(makeSymlink(u"нет такого/файла.txt"_s, path(name)));
+    if (change == u"read error") {
+        // Opens for root too, but reading it at offset 0 fails with EIO.
+        QVERIFY(makeSymlink(u"/proc/self/mem"_s, path(name)));
+    }
+    if (change == u"permissions") {
+        if (::geteuid() == 0)
+            QSKIP("running as root, whom file permissions do not bind");
+        writeBytes(path(name), "Вопрос\r\n");
+        QVERIFY(::chmod(QFile::encodeName(path(name)).constData(), 0) == 0);
+    }
+    for (int slot = 1; slot < Module1::ItemSlots; ++slot)
+        state_.Items[slot] = u"kept"_s;
+
+    const SelectionBoxes boxes = load(name);
+    if (watchdog)
+        QVERIFY2(!watchdog->stop(), "the load waited for a writer to the FIFO");
+    QCOMPARE(boxes.title, std::optional<QString>(u"Физика"_s));
+    if (reported) {
+        verifyErrorReported(1);
+        QVERIFY(!boxes.preview);
+        QCOMPARE(state_.BlankText, EarlierBlank);
+        QCOMPARE(fileLineCount_, qint16(0));
+        QCOMPARE(state_.Items[1], u"kept"_s);
+    } else {
+        // A FIFO that nothing writes to reads as an empty file.
+        QVERIFY(prompts_.shown().isEmpty());
+        QCOMPARE(boxes.preview, std::optional<QString>(QString()));
+        QCOMPARE(state_.BlankText, QString());
+        QCOMPARE(fileLineCount_, qint16(0));
+    }
+}
+
+void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("4 GiB sparse file") << u"sparse"_s;
+    QTest::newRow("endless NUL bytes (/dev/zero)") << u"/dev/zero"_s;
+    QTest::newRow("endless random bytes (/dev/urandom)") << u"/dev/urandom"_s;
+    QTest::newRow("FIFO that never ends") << u"fifo"_s;
+}
+
+void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit() {
+    QFETCH(QString, source);
+    const QString name = u"Бесконечный.txt"_s;
+    std::optional<EndlessWriter> writer;
+    if (source == u"sparse") {
+        writeBytes(path(name), "Вопрос");
+        QFile file(path(name));
+        QVERIFY(file.resize(qint64(4) << 30));
+    } else if (source == u"fifo") {
+        QVERIFY(makeFifo(path(name)));
+        writer.emplace(path(name));
+        QVERIFY(writer->started());
+    } else {
+        QVERIFY(makeSymlink(source, path(name)));
+    }
+
+    const qint64 readBefore = bytesReadSoFar();
+    QVERIFY(readBefore >= 0);
+    const SelectionBoxes boxes = load(name);
+    const qint64 read = bytesReadSoFar() - readBefore;
+    writer.reset();
+
+    QCOMPARE(boxes.title, std::optional<QString>(TooBigTitle));
+    QCOMPARE(boxes.preview, std::optional<QString>(QString()));
+    QCOMPARE(state_.BlankText, EarlierBlank);
+    QVERIFY(prompts_.shown().isEmpty());
+    QVERIFY(fileLineCount_ >= 1 && fileLineCount_ <= MaxBlankFileLines + 1);
+    // What was read and what is kept stay near the 1 MiB limit, however long
+    // the file is; the slack is the read buffer and /proc's own text.
+    QVERIFY2(read <= MaxBlankFileBytes + 256 * 1024, qPrintable(QString::number(read)));
+    qint64 kept = 0;
+    for (const QString& item : state_.Items)
+        kept += item.size();
+    QVERIFY2(kept <= MaxBlankFileBytes + 1, qPrintable(QString::number(kept)));
+}
+
+void TestFaultyFiles::pageNameTakenByAFifo() {
+    QVERIFY(makeFifo(path(u"Физика.htm"_s)));
+    FifoWatchdog watchdog(path(u"Физика.htm"_s), 10);
+    prompts_.queueText(u"1"_s);
+    prompts_.queueText(u"Физика"_s); // keep the name
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, 1);
+    QVERIFY2(!watchdog.stop(), "the clash test waited for a writer to the FIFO");
+    QVERIFY(prompts_.allAnswered());
+    QCOMPARE(prompts_.shown()[1].text,
+             u"Файл с таким именеи уже существует, пожалуйста измените его"_s);
+    QVERIFY(QFileInfo(path(u"Физика.htm"_s)).isFile());
+    QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html><head>"));
+}
+
+QTEST_GUILESS_MAIN(TestFaultyFiles)
+#include "tst_faultyfiles.moc"

@@ -1,0 +1,288 @@
+// Bytes and texts that no teacher means to give: files from other editors or
+// not blanks at all, a huge editor text, titles with every kind of character.
+// Nothing may be lost on the way from file to editor to saved file and page.
+
+#include "blank/blankfile.h"
+#include "blank/blankparser.h"
+#include "blank/blanktext.h"
+#include "blank/filename.h"
+#include "page/generatecommand.h"
+#include "page/pagewriter.h"
+#include "support/fixtures.h"
+#include "support/forcedsource.h"
+#include "support/recordingviewer.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString LimitMessage = u"Тест может содержать только 10 вопросов"_s;
+const QString UnusableTitleMessage =
+    u"Название теста не может быть пустым и не может содержать символы \\ / : * ? \" < > |"_s;
+const QString UnusableNamePrompt =
+    u"Имя файла не может содержать символы \\ / : * ? \" < > |. Измените его"_s;
+
+// The page's text with each numeric character reference turned back into its
+// character, as a browser shows it.
+QString pageAsShown(const QByteArray& bytes) {
+    QStringDecoder decoder("windows-1251");
+    QString text = decoder.decode(bytes);
+    static const QRegularExpression reference(u"&#([0-9]+);"_s);
+    QString shown;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : reference.globalMatch(text)) {
+        shown += text.sliced(from, m.capturedStart() - from);
+        const char32_t codePoint = m.captured(1).toUInt();
+        shown += QString::fromUcs4(&codePoint, 1);
+        from = m.capturedEnd();
+    }
+    return shown + text.sliced(from);
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class TestHostileInput : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void oddBytesSurviveLoadSaveAndPage_data();
+    void oddBytesSurviveLoadSaveAndPage();
+    void typedTextLoadsBackAsSaved_data();
+    void typedTextLoadsBackAsSaved();
+    void codePageFitIsTold_data();
+    void codePageFitIsTold();
+
+    void longEditorTexts_data();
+    void longEditorTexts();
+    void questionOf100000Characters();
+
+    void titles_data();
+    void titles();
+
+private:
+    SelectionBoxes load(const QString& name);
+    void generate(const QString& title, const QString& text);
+
+    std::optional<QTemporaryDir> folder_;
+    Module1 state_;
+    QString lineBuffer_;
+    qint16 fileLineCount_ = -1;
+    ScriptedPrompts prompts_;
+    RecordingViewer viewer_;
+    ForcedSource draws_{{0.10, 0.50, 0.90}};
+};
+
+void TestHostileInput::init() {
+    folder_.emplace();
+    QVERIFY(folder_->isValid());
+    state_ = Module1{};
+    startUp(state_, folder_->path());
+    state_.BlankText = u"earlier blank\r\n"_s;
+    prompts_ = ScriptedPrompts{};
+    viewer_ = RecordingViewer{};
+}
+
+SelectionBoxes TestHostileInput::load(const QString& name) {
+    return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
+}
+
+void TestHostileInput::generate(const QString& title, const QString& text) {
+    Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
+             {prompts_, viewer_, draws_});
+}
+
+void TestHostileInput::oddBytesSurviveLoadSaveAndPage_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("NUL bytes") << QByteArray("Во") + '\0' + QByteArray("прос\r\nа\r\nб\r\nв\r\n")
+                               << QString(u"Во"_s + QChar(0) + u"прос"_s);
+    // C0 AF would be an overlong "/" in UTF-8: as Windows-1251 it is "АЇ".
+    QTest::newRow("invalid UTF-8") << QByteArray("\xC0\xAF \xE9\r\n1\r\n2\r\n3\r\n") << u"АЇ й"_s;
+    QTest::newRow("byte the code page leaves unassigned")
+        << QByteArray("x\x98y\r\n1\r\n2\r\n3\r\n") << QString(u"x"_s + QChar(0x98) + u"y"_s);
+    QTest::newRow("UTF-8 mark then invalid UTF-8")
+        << QByteArray("\xEF\xBB\xBF\xFF?\r\n1\r\n2\r\n3\r\n") << u"\uFFFD?"_s;
+}
+
+void TestHostileInput::oddBytesSurviveLoadSaveAndPage() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, question);
+    writeBytes(folder_->filePath(u"Чужой.txt"_s), bytes);
+    const SelectionBoxes loaded = load(u"Чужой.txt"_s);
+    QVERIFY(prompts_.shown().isEmpty());
+    QCOMPARE(state_.Items[1], question);
+    const QString editorText = state_.BlankText;
+    QCOMPARE(loaded.preview, std::optional<QString>(editorText));
+
+    // Into the page: every character shows, none turns into another.
+    prompts_.queueText(u"1"_s);
+    prompts_.queueYesNo(false);
+    generate(u"Чужой"_s, editorText);
+    QVERIFY(prompts_.allAnswered());
+    const QString page = pageAsShown(readBytes(folder_->filePath(u"Чужой.htm"_s)));
+    QVERIFY2(page.contains(u"<LI><B>"_s + question + u"</B> "_s), qPrintable(page.left(2000)));
+
+    // Saved under another title and loaded again: the same text.
+    QVERIFY(saveBlank(state_, u"Свой"_s, editorText, prompts_));
+    QCOMPARE(load(u"Свой.txt"_s).preview, std::optional<QString>(editorText + u"\r\n"_s));
+}
+
+void TestHostileInput::typedTextLoadsBackAsSaved_data() {
+    QTest::addColumn<QString>("text");
+    // Windows-1251 bytes of these texts are valid UTF-8 of other texts.
+    QTest::newRow("mojibake of a UTF-8 text") << u"РџСЂРёРІРµС‚\r\n"_s;
+    QTest::newRow("two letters that read as one") << u"Рђ"_s;
+    QTest::newRow("starts with U+FEFF") << u"\uFEFFВопрос\r\nОтвет\r\n"_s;
+    QTest::newRow("starts with two U+FEFF") << u"\uFEFF\uFEFFa"_s;
+    QTest::newRow("U+0098") << QString(u"x"_s + QChar(0x98) + u"y"_s);
+    QTest::newRow("NUL character") << QString(u"a"_s + QChar(0) + u"b\r\n"_s);
+    QTest::newRow("line ends only") << u"\r\n\r\n\r\n"_s;
+    QTest::newRow("euro sign in the code page") << u"€ 5\r\n"_s;
+}
+
+void TestHostileInput::typedTextLoadsBackAsSaved() {
+    QFETCH(QString, text);
+    QVERIFY(saveBlank(state_, u"Набранный"_s, text, prompts_));
+    const SelectionBoxes loaded = load(u"Набранный.txt"_s);
+    QCOMPARE(prompts_.shown().size(), 1);
+    QCOMPARE(loaded.preview, std::optional<QString>(text + u"\r\n"_s));
+}
+
+void TestHostileInput::codePageFitIsTold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("Cyrillic") << u"Физика"_s << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("less or equal sign") << u"a ≤ b"_s << false;
+    QTest::newRow("emoji") << u"🙂"_s << false;
+}
+
+void TestHostileInput::codePageFitIsTold() {
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    QCOMPARE(fitsCodePage(text), fits);
+}
+
+void TestHostileInput::longEditorTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<bool>("limitShown");
+    QTest::newRow("one line of 100,000 characters")
+        << QString(99998, u'ж') + u"\r\n"_s << 1 << false;
+    QTest::newRow("100,000 characters, no line end") << QString(100000, u'x') << 1 << false;
+    QTest::newRow("100,000 characters of short lines")
+        << u"а\r\n"_s.repeated(33333) + u"а"_s << 41 << true;
+    QTest::newRow("100,000 characters of line ends") << u"\r\n"_s.repeated(50000) << 41 << true;
+    QTest::newRow("100,000 characters of LF") << QString(100000, u'\n') << 0 << false;
+}
+
+void TestHostileInput::longEditorTexts() {
+    QFETCH(QString, text);
+    QFETCH(int, lineCount);
+    QFETCH(bool, limitShown);
+    QCOMPARE(text.size(), 100000);
+    parseBlank(state_, lineBuffer_, text, prompts_);
+    QCOMPARE(state_.LineCount, qint16(lineCount));
+    QCOMPARE(prompts_.texts(), limitShown ? QStringList{LimitMessage} : QStringList{});
+    if (lineCount == 1)
+        QCOMPARE(state_.Items[1], QString(text).remove(u"\r\n"_s));
+
+    // Saved whole, and loaded back whole unless it has more than 50 lines.
+    prompts_ = ScriptedPrompts{};
+    QVERIFY(saveBlank(state_, u"Длинный"_s, text, prompts_));
+    const SelectionBoxes loaded = load(u"Длинный.txt"_s);
+    QCOMPARE(prompts_.shown().size(), 1);
+    const QString saved = text + u"\r\n"_s;
+    if (text.count(u'\n') + 1 > MaxBlankFileLines) {
+        QCOMPARE(loaded.title, std::optional<QString>(TooBigTitle));
+        QCOMPARE(decodeBlank(readBytes(folder_->filePath(u"Длинный.txt"_s))), saved);
+    } else {
+        QCOMPARE(loaded.preview, std::optional<QString>(saved));
+    }
+}
+
+void TestHostileInput::questionOf100000Characters() {
+    QStringList lines = blankLines(2);
+    lines[4] = QString(100000, u'щ');
+    prompts_.queueText(u"2"_s);
+    prompts_.queueYesNo(false);
+    generate(u"Длинный вопрос"_s, crlfText(lines));
+    QVERIFY(prompts_.allAnswered());
+    const QString page = pageAsShown(readBytes(folder_->filePath(u"Длинный вопрос.htm"_s)));
+    QVERIFY(page.contains(u"\r\n<LI><B>"_s + lines[4] + u"</B> \r\n"_s));
+    QVERIFY(page.contains(u"var k=[1,2]\r\n"_s));
+}
+
+void TestHostileInput::titles_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("proposed"); // empty when the title is usable
+    for (const QChar c : u"\\/:*?\"<>|")
+        QTest::addRow("forbidden %c", char(c.unicode()))
+            << u"Тест "_s + c + u" 1"_s << u"Тест - 1"_s;
+    QTest::newRow("tab") << u"a\tb"_s << u"a-b"_s;
+    QTest::newRow("NUL") << QString(u"a"_s + QChar(0) + u"b"_s) << u"a-b"_s;
+    QTest::newRow("line feed") << u"a\nb"_s << u"a-b"_s;
+    QTest::newRow("DEL") << QString(u"a"_s + QChar(0x7F) + u"b"_s) << u"a-b"_s;
+    QTest::newRow("C1 control NEL") << u"a\u0085b"_s << u"a-b"_s;
+    QTest::newRow("Cyrillic") << u"Физика 7 класс"_s << QString();
+    QTest::newRow("spaces around") << u"  Физика  "_s << QString();
+    QTest::newRow("spaces only") << u"   "_s << QString();
+    QTest::newRow("emoji") << u"Тест 🙂"_s << QString();
+    QTest::newRow("leading dash") << u"-rf"_s << QString();
+    QTest::newRow("two leading dashes") << u"--help"_s << QString();
+    QTest::newRow("three dots") << u"..."_s << QString();
+    QTest::newRow("right-to-left override") << u"\u202Etxt.exe"_s << QString();
+}
+
+// Each title through "Сохранить" and "Сгенерировать": a usable one names the
+// files as it is; an unusable one writes no blank and proposes its usable form
+// for the page, which keeps the title inside.
+void TestHostileInput::titles() {
+    QFETCH(QString, title);
+    QFETCH(QString, proposed);
+    const bool usable = proposed.isEmpty();
+    QCOMPARE(isUsableFileName(title), usable);
+    const QString text = crlfText(blankLines(1));
+
+    QCOMPARE(saveBlank(state_, title, text, prompts_), usable);
+    if (!usable) {
+        QCOMPARE(prompts_.texts(), QStringList{UnusableTitleMessage});
+        QCOMPARE(entries(folder_->path()), QStringList{});
+    } else {
+        QCOMPARE(entries(folder_->path()), QStringList{title + u".txt"_s});
+        QCOMPARE(load(title + u".txt"_s).title, std::optional<QString>(title));
+    }
+
+    prompts_ = ScriptedPrompts{};
+    prompts_.queueText(u"1"_s);
+    if (!usable)
+        prompts_.queueText(proposed);
+    prompts_.queueYesNo(true);
+    generate(title, text);
+    QVERIFY(prompts_.allAnswered());
+    if (!usable) {
+        QCOMPARE(prompts_.shown()[1].text, UnusableNamePrompt);
+        QCOMPARE(prompts_.shown()[1].defaultAnswer, proposed);
+    }
+    const QString pageName = usable ? title : proposed;
+    QCOMPARE(viewer_.opened, QStringList{folder_->path() + u'/' + pageName + u".htm"_s});
+    const QString page = pageAsShown(readBytes(viewer_.opened.first()));
+    QVERIFY(page.contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
+}
+
+QTEST_GUILESS_MAIN(TestHostileInput)
+#include "tst_hostileinput.moc"
