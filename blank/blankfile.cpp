@@ -55,14 +55,22 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
         reportError(prompts, file.errorString());
         return boxes;
     }
+    // A file known to be larger is answered without reading it; the read stays
+    // bounded for those whose size is not known, such as pipes.
+    if (file.size() > MaxBlankFileBytes) {
+        fileLineCount = MaxBlankFileLines + 1;
+        return {TooBigTitle, QString()};
+    }
     const QByteArray bytes = file.read(MaxBlankFileBytes + 1);
     if (bytes.isNull() && file.error() != QFileDevice::NoError) {
         reportError(prompts, file.errorString());
         return boxes;
     }
 
+    const QString text = decodeBlank(bytes);
     QString collected;
-    forEachLine(decodeBlank(bytes), [&](QStringView line) {
+    collected.reserve(text.size() + 2);
+    forEachLine(text, [&](QStringView line) {
         ++fileLineCount;
         if (fileLineCount < FirstUnusedItemSlot)
             state.Items[fileLineCount] = line.toString();

@@ -15,18 +15,10 @@ bool hasNonAscii(QByteArrayView bytes)
                        [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
 }
 
-std::optional<QString> decodeStrictUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 QString decodeCodePage(QByteArrayView bytes)
 {
-    QStringDecoder decoder(BlankCodePage);
+    // Opening the code page's converter costs more than decoding a whole blank.
+    thread_local QStringDecoder decoder(BlankCodePage, QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
@@ -39,9 +31,9 @@ QString decodeBlank(QByteArrayView bytes)
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         return decoder.decode(bytes.sliced(Utf8Bom.size()));
     }
-    if (hasNonAscii(bytes)) {
-        if (std::optional<QString> text = decodeStrictUtf8(bytes))
-            return *text;
+    if (hasNonAscii(bytes) && bytes.isValidUtf8()) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        return decoder.decode(bytes);
     }
     return decodeCodePage(bytes);
 }
