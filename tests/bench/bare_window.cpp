@@ -1,15 +1,21 @@
-// The baseline of the start benchmark: the least a Qt Widgets program does to
-// show a window of the selection window's size.
+// The baselines of the start benchmark: the least a Qt Widgets program does to
+// show a window of the selection window's size, titled "bare"; given the
+// argument "label", titled "label" and holding one line of text, so that it
+// also pays for loading the fonts, as every window that shows text does.
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    const bool withLabel = argc > 1 && QByteArrayView(argv[1]) == "label";
     QWidget window;
-    window.setWindowTitle(QStringLiteral("bare"));
+    window.setWindowTitle(withLabel ? QStringLiteral("label") : QStringLiteral("bare"));
     window.resize(592, 453);
+    if (withLabel)
+        new QLabel(QStringLiteral("Вопроник"), &window);
     window.show();
     return QApplication::exec();
 }

@@ -17,15 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,7 +80,8 @@ bool setUp(Scene& s)
     s.editorText41 = crlfText(blankLines(Module1::MaxQuestions) << QString());
 
     s.blank40 = QStringLiteral("blank40.txt");
-    writeBytes(s.folder.filePath(s.blank40), encodeBlank(crlfText(blankLines(Module1::MaxQuestions))));
+    writeBytes(s.folder.filePath(s.blank40),
+               encodeBlank(crlfText(blankLines(Module1::MaxQuestions))));
     s.sparse = QStringLiteral("sparse.txt");
     writeBytes(s.folder.filePath(s.sparse), QByteArray("Вопрос\r\n"));
     return QFile::resize(s.folder.filePath(s.sparse), qint64(4) << 30);
@@ -106,7 +105,8 @@ void writeDurablyWithSystemCalls(benchmark::State& run)
     const QByteArray temporary = path + ".new";
     const QByteArray& bytes = scene->pageBytes;
     for (auto _ : run) {
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         const bool ok = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size() &&
                         ::fdatasync(fd) == 0;
         if (fd >= 0)
@@ -257,7 +257,8 @@ int main(int argc, char** argv)
     }
     scene = &s;
 
-    registerRounds({{"WritePage", writePage}, {"DurableWriteSyscalls", writeDurablyWithSystemCalls}});
+    registerRounds(
+        {{"WritePage", writePage}, {"DurableWriteSyscalls", writeDurablyWithSystemCalls}});
     registerRounds({{"Load40Lines", load40Lines},
                     {"ReadBytes40Lines", readBytes40Lines},
                     {"LoadSparse4GiB", loadSparse4GiB}});
@@ -270,12 +271,12 @@ int main(int argc, char** argv)
         return 1;
 
     std::printf("\nMedians of %d alternating rounds:\n", Rounds);
-    printRatio(rounds, "WritePage, 10 questions / open+write+fdatasync+rename",
-                          "WritePage", "DurableWriteSyscalls", 1.5);
+    printRatio(rounds, "WritePage, 10 questions / open+write+fdatasync+rename", "WritePage",
+               "DurableWriteSyscalls", 1.5);
     printRatio(rounds, "loadClickedFile, 40 lines / reading its bytes", "Load40Lines",
-                      "ReadBytes40Lines", 3.0);
-    printRatio(rounds, "loadClickedFile, 4 GiB sparse / 40 lines", "LoadSparse4GiB",
-                      "Load40Lines", 2.0);
+               "ReadBytes40Lines", 3.0);
+    printRatio(rounds, "loadClickedFile, 4 GiB sparse / 40 lines", "LoadSparse4GiB", "Load40Lines",
+               2.0);
     printTime(rounds, "parseBlank, 41-line editor text", "Parse41Lines", 20.0);
     return 0;
 }

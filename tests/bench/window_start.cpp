@@ -1,19 +1,15 @@
 // Measures, from outside, how long a program takes from its start until the X
-// server maps its window of a given title, and its peak memory by then; two
-// programs in alternating rounds, the medians compared.
+// server maps its window of a given title, and its peak memory by then. The
+// program and its baselines start in alternating rounds; the medians are
+// compared, the program against each baseline.
 //
-//   window_start ROUNDS PROGRAM TITLE BASELINE BASELINE_TITLE
+//   window_start ROUNDS "PROGRAM [ARGUMENT]" TITLE "BASELINE [ARGUMENT]" TITLE...
 //
 // Runs on any X server; the bench target uses Xvfb, where no window manager
 // reparents windows, so the programs' windows are children of the root.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <sys/resource.h>
-#include <sys/select.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -22,6 +18,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -79,14 +79,20 @@ bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline)
     return true;
 }
 
-std::optional<Start> measure(Display* display, const char* program, const std::string& title)
+std::optional<Start> measure(Display* display, const std::string& command, const std::string& title)
 {
+    const std::string::size_type space = command.find(' ');
+    const std::string program = command.substr(0, space);
+    const std::string argument = space == std::string::npos ? "" : command.substr(space + 1);
     XSync(display, True);
     const auto started = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execlp(program, program, static_cast<char*>(nullptr));
-        std::perror(program);
+        if (argument.empty())
+            execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        else
+            execlp(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        std::perror(program.c_str());
         _exit(127);
     }
     if (child < 0)
@@ -108,11 +114,19 @@ std::optional<Start> measure(Display* display, const char* program, const std::s
     rusage usage{};
     wait4(child, &status, 0, &usage);
     if (!shown) {
-        std::fprintf(stderr, "%s showed no window titled \"%s\"\n", program, title.c_str());
+        std::fprintf(stderr, "%s showed no window titled \"%s\"\n", command.c_str(), title.c_str());
         return std::nullopt;
     }
     return Start{std::chrono::duration<double, std::milli>(*shown - started).count(),
                  usage.ru_maxrss / 1024.0};
+}
+
+// The command without its folder, for the report.
+std::string shortName(const std::string& command)
+{
+    const std::string::size_type space = command.find(' ');
+    const std::string::size_type slash = command.rfind('/', space);
+    return slash == std::string::npos ? command : command.substr(slash + 1);
 }
 
 double median(std::vector<double> values)
@@ -123,13 +137,25 @@ double median(std::vector<double> values)
 
 } // namespace
 
+// Qt warns on every start without a runtime folder, which a desktop session always has.
+void provideRuntimeFolder()
+{
+    if (std::getenv("XDG_RUNTIME_DIR") != nullptr)
+        return;
+    char folder[] = "/tmp/window-start-XXXXXX";
+    if (mkdtemp(folder) != nullptr)
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: window_start ROUNDS PROGRAM TITLE BASELINE BASELINE_TITLE\n");
+    if (argc < 6 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: window_start ROUNDS \"PROGRAM [ARGUMENT]\" TITLE "
+                             "\"BASELINE [ARGUMENT]\" TITLE...\n");
         return 2;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));
+    provideRuntimeFolder();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "cannot open the X display\n");
@@ -138,21 +164,23 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     struct Side {
-        const char* program;
+        std::string command;
         std::string title;
         std::vector<double> milliseconds;
         std::vector<double> peakMiB;
     };
-    Side sides[] = {{argv[2], argv[3], {}, {}}, {argv[4], argv[5], {}, {}}};
+    std::vector<Side> sides;
+    for (int i = 2; i + 1 < argc; i += 2)
+        sides.push_back({argv[i], argv[i + 1], {}, {}});
 
     // The first start of each fills the caches of fonts and libraries; it does not count.
     for (Side& side : sides) {
-        if (!measure(display, side.program, side.title))
+        if (!measure(display, side.command, side.title))
             return 1;
     }
     for (int round = 0; round < rounds; ++round) {
         for (Side& side : sides) {
-            const std::optional<Start> start = measure(display, side.program, side.title);
+            const std::optional<Start> start = measure(display, side.command, side.title);
             if (!start)
                 return 1;
             side.milliseconds.push_back(start->milliseconds);
@@ -161,16 +189,20 @@ int main(int argc, char** argv)
     }
     XCloseDisplay(display);
 
-    const double time = median(sides[0].milliseconds);
-    const double baseTime = median(sides[1].milliseconds);
-    const double memory = median(sides[0].peakMiB);
-    const double baseMemory = median(sides[1].peakMiB);
+    const Side& program = sides.front();
+    const double time = median(program.milliseconds);
+    const double memory = median(program.peakMiB);
     std::printf("\nMedians of %d alternating starts, to the window shown:\n", rounds);
-    std::printf("%-44s %7.1f ms / %7.1f ms = %5.2f×  (target ≤ 1.2×)  %s\n",
-                "start of the program / bare Qt window", time, baseTime, time / baseTime,
-                time <= 1.2 * baseTime ? "met" : "MISSED");
-    std::printf("%-44s %7.1f MiB - %5.1f MiB = %+5.1f MiB  (target ≤ +10 MiB)  %s\n",
-                "peak memory of the program - bare window", memory, baseMemory, memory - baseMemory,
-                memory - baseMemory <= 10 ? "met" : "MISSED");
+    std::printf("%-28s %7.1f ms, peak %5.1f MiB\n", shortName(program.command).c_str(), time,
+                memory);
+    for (auto side = sides.begin() + 1; side != sides.end(); ++side) {
+        const double baseTime = median(side->milliseconds);
+        const double baseMemory = median(side->peakMiB);
+        std::printf("%-28s %7.1f ms, peak %5.1f MiB: %5.2f× the time (target ≤ 1.2×) %s, "
+                    "%+5.1f MiB (target ≤ +10 MiB) %s\n",
+                    shortName(side->command).c_str(), baseTime, baseMemory, time / baseTime,
+                    time <= 1.2 * baseTime ? "met" : "MISSED", memory - baseMemory,
+                    memory - baseMemory <= 10 ? "met" : "MISSED");
+    }
     return 0;
 }

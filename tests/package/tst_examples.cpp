@@ -90,7 +90,8 @@ void TestExamples::blankLoadsAndMakesAPage()
     QCOMPARE(lines % 4, 0);
     QVERIFY(lines <= 4 * Module1::MaxQuestions);
     for (int slot = 1; slot <= lines; ++slot)
-        QVERIFY2(!state.Items[slot].trimmed().isEmpty(), qPrintable(u"line %1 is empty"_s.arg(slot)));
+        QVERIFY2(!state.Items[slot].trimmed().isEmpty(),
+                 qPrintable(u"line %1 is empty"_s.arg(slot)));
 
     state.TestTitle = title;
     state.PageName = title;
