@@ -161,6 +161,21 @@ void readBytes40Lines(benchmark::State& run)
     }
 }
 
+// The same bytes through Qt's file layer, which the loader reads with too.
+void readBytes40LinesWithQFile(benchmark::State& run)
+{
+    const QString path = scene->folder.filePath(scene->blank40);
+    for (auto _ : run) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            run.SkipWithError("cannot read the blank");
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 void parse41Lines(benchmark::State& run)
 {
     SilentPrompts prompts;
@@ -227,7 +242,7 @@ void printRatio(const RoundCollector& rounds, const char* figure, const char* me
         return;
     const double ratio = rounds.median(measured) / rounds.median(baseline);
     const bool met = ratio <= target;
-    std::printf("%-44s %9.1f µs / %9.1f µs = %5.2f×  (target ≤ %.1f×)  %s\n", figure,
+    std::printf("%-56s %8.1f µs / %7.1f µs = %6.2f×  (target ≤ %.1f×)  %s\n", figure,
                 rounds.median(measured), rounds.median(baseline), ratio, target,
                 met ? "met" : "MISSED");
 }
@@ -239,7 +254,7 @@ void printTime(const RoundCollector& rounds, const char* figure, const char* mea
         return;
     const double time = rounds.median(measured);
     const bool met = time < targetMicroseconds;
-    std::printf("%-44s %9.2f µs                          (target < %.0f µs)  %s\n", figure, time,
+    std::printf("%-56s %8.2f µs                         (target < %.0f µs)  %s\n", figure, time,
                 targetMicroseconds, met ? "met" : "MISSED");
 }
 
@@ -261,6 +276,7 @@ int main(int argc, char** argv)
         {{"WritePage", writePage}, {"DurableWriteSyscalls", writeDurablyWithSystemCalls}});
     registerRounds({{"Load40Lines", load40Lines},
                     {"ReadBytes40Lines", readBytes40Lines},
+                    {"ReadBytes40LinesQFile", readBytes40LinesWithQFile},
                     {"LoadSparse4GiB", loadSparse4GiB}});
     registerRounds({{"Parse41Lines", parse41Lines}});
 
@@ -275,6 +291,8 @@ int main(int argc, char** argv)
                "DurableWriteSyscalls", 1.5);
     printRatio(rounds, "loadClickedFile, 40 lines / reading its bytes", "Load40Lines",
                "ReadBytes40Lines", 3.0);
+    printRatio(rounds, "  the same, against reading with QFile", "Load40Lines",
+               "ReadBytes40LinesQFile", 3.0);
     printRatio(rounds, "loadClickedFile, 4 GiB sparse / 40 lines", "LoadSparse4GiB", "Load40Lines",
                2.0);
     printTime(rounds, "parseBlank, 41-line editor text", "Parse41Lines", 20.0);
