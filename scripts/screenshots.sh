@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Makes the pictures in docs/screenshots/: the three windows under Xvfb, driven
+# with the mouse as a teacher would, and the page they generate, checked in
+# headless Chromium.
+#
+#   scripts/screenshots.sh [BUILD_FOLDER]     (default: build)
+#
+# Needs the program built, the browser tests' npm packages (scripts/install-deps.sh
+# installs both), and Xvfb, xdotool, ImageMagick and Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+program=$repo/${1:-build}/vopronik
+out=$repo/docs/screenshots
+[[ -x $program ]] || { echo "no program at $program: build it first (scripts/build.sh)" >&2; exit 1; }
+for tool in Xvfb xdotool import chromium node; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+[[ -d tests/browser/node_modules/puppeteer-core ]] ||
+    { echo "missing the browser tests' npm packages: run scripts/install-deps.sh" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+xvfb=
+program_pid=
+cleanup() {
+    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    rm -rf "$scratch" "$teacher"
+}
+trap cleanup EXIT
+
+# The program works in the folder it starts in: a copy of the examples, so the
+# page it generates stays out of the repository. The folder list shows its path.
+teacher=/tmp/Учитель
+[[ ! -e $teacher ]] || { echo "$teacher is in the way: remove it first" >&2; exit 1; }
+work=$teacher/Тесты
+mkdir -p "$work"
+cp examples/*.txt "$work"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [[ -s $scratch/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$scratch/display")
+# A light grey desktop behind the windows, as in a screenshot of a real session.
+xsetroot -solid '#c0c0c0' 2>/dev/null || true
+
+# Waits for a visible window with exactly this title and prints its id.
+window() {
+    local id
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1) ||
+        { echo "no window \"$1\" appeared" >&2; exit 1; }
+    echo "$id"
+}
+# Clicks at a point of a window's client area, as the control tables give them.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.5
+}
+shoot() {
+    sleep 0.5
+    import -window "$1" "$out/$2"
+    echo "wrote docs/screenshots/$2"
+}
+
+mkdir -p "$out"
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb "$program" >"$scratch/program.log" 2>&1) &
+program_pid=$!
+
+selection=$(window '  Выбор')
+# The first blank in the file list (File1 at 16, 128), then the full test's text in the preview.
+click "$selection" 60 136
+shoot "$selection" selection-window.png
+
+# "Проверить - Ввести" (Command2 at 144, 64, 177 x 33) takes the blank into the editing window.
+click "$selection" 232 80
+editing=$(window '  Правка-Ввод')
+shoot "$editing" editing-window.png
+
+# "Сгенерировать" (Command3 at 328, 56, 145 x 33): accept the proposed count with Enter,
+# then answer "Просматривать будем?" with Esc, which is "Нет".
+click "$editing" 400 72
+window 'Проверь количество вопросов теста' >/dev/null
+xdotool key Return
+sleep 0.5
+window 'Генерация выполнена' >/dev/null
+xdotool key Escape
+sleep 0.5
+
+# "Выбор" (Command1 at 16, 56, 105 x 33) back, then the picture button (Command5 at 536, 8).
+click "$editing" 68 72
+selection=$(window '  Выбор')
+click "$selection" 556 28
+about=$(window 'О программе')
+shoot "$about" about-window.png
+
+page=$(ls "$work"/*.htm)
+blank=$work/$(basename "$page" .htm).txt
+node --input-type=module - "$page" "$blank" "$out/checked-page.png" <<'EOF'
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
+
+const require = createRequire(`${process.cwd()}/tests/browser/package.json`);
+const puppeteer = require('puppeteer-core');
+const [page_file, blank_file, picture] = process.argv.slice(2);
+// The second line of every block is the right answer.
+const lines = new TextDecoder('windows-1251').decode(readFileSync(blank_file)).split('\r\n');
+const right = lines.filter((_, n) => n % 4 === 1);
+
+// Chromium refuses to start as root inside its sandbox.
+const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 800 });
+    page.on('dialog', dialog => dialog.accept());
+    await page.goto(pathToFileURL(page_file).href, { waitUntil: 'load' });
+    // A student who knows most answers: the right one for all questions but the
+    // last three, a wrong one for two of these, and the last left unanswered.
+    await page.evaluate(right => {
+        const count = right.length;
+        right.forEach((answer, q) => {
+            if (q === count - 1)
+                return;
+            const radios = [...document.getElementsByName(`radio${q + 1}`)];
+            const isRight = radio => radio.nextSibling.textContent.trim() === answer;
+            const choice = q < count - 3 ? radios.find(isRight) : radios.find(r => !isRight(r));
+            choice.click();
+        });
+    }, right);
+    await page.click('#anyCheck');
+    await page.waitForFunction(() => document.all.rez.value.length > 0);
+    await page.screenshot({ path: picture, fullPage: true });
+    console.log(`wrote docs/screenshots/${picture.split('/').pop()}`);
+} finally {
+    await browser.close();
+}
+EOF
