@@ -28,7 +28,10 @@ QString decodeBlank(QByteArrayView bytes)
 {
     if (bytes.startsWith(Utf8Bom)) {
         // Only the one mark is dropped: a text that itself starts with U+FEFF keeps it.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        // Stateless, so a sequence cut off at the end shows as U+FFFD instead of
+        // waiting for bytes that never come.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
         return decoder.decode(bytes.sliced(Utf8Bom.size()));
     }
     if (hasNonAscii(bytes) && bytes.isValidUtf8()) {
