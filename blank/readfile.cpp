@@ -6,7 +6,8 @@
 #include <unistd.h>
 #endif
 
-bool openForReading(QFile& file) {
+bool openForReading(QFile& file)
+{
 #ifdef Q_OS_UNIX
     const int fd =
         ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

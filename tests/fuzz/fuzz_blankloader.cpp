@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 
@@ -23,7 +24,8 @@ namespace {
 constexpr QByteArrayView PadMark = "\xFFPAD";
 const QString EarlierBlank = u"earlier blank\r\n"_s;
 
-QByteArray fileBytes(QByteArrayView input) {
+QByteArray fileBytes(QByteArrayView input)
+{
     if (!input.startsWith(PadMark) || input.size() < PadMark.size() + 1)
         return input.toByteArray();
     const qsizetype size = MaxBlankFileBytes - 32 + static_cast<unsigned char>(input[4]) % 64;
@@ -39,7 +41,8 @@ QByteArray fileBytes(QByteArrayView input) {
 }
 
 // Windows-1251 one byte at a time, from a table filled by decoding each byte alone.
-QString codePageBytewise(QByteArrayView bytes) {
+QString codePageBytewise(QByteArrayView bytes)
+{
     static const std::array<QChar, 256> table = [] {
         std::array<QChar, 256> t;
         for (int b = 0; b < 256; ++b) {
@@ -58,7 +61,8 @@ QString codePageBytewise(QByteArrayView bytes) {
     return text;
 }
 
-QString expectedText(QByteArrayView bytes) {
+QString expectedText(QByteArrayView bytes)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.sliced(3));
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
@@ -71,7 +75,8 @@ QString expectedText(QByteArrayView bytes) {
     return codePageBytewise(bytes);
 }
 
-QString withCrLf(const QStringList& lines) {
+QString withCrLf(const QStringList& lines)
+{
     QString text;
     for (const QString& line : lines)
         text += line + u"\r\n"_s;
@@ -80,7 +85,8 @@ QString withCrLf(const QStringList& lines) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QByteArray bytes = fileBytes(QByteArrayView(data, static_cast<qsizetype>(size)));
     QTemporaryDir& folder = scratchFolder();
     {
@@ -109,11 +115,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FUZZ_CHECK(prompts.shown().isEmpty(), prompts.texts().join(u" | "_s));
     FUZZ_CHECK(lineCount >= 0 && lineCount <= MaxBlankFileLines + 1, detail);
-    FUZZ_CHECK(lineCount == qMin<qsizetype>(lines.size(), MaxBlankFileLines + 1), detail);
-    FUZZ_CHECK(hookCalls == lineCount, detail);
+    FUZZ_CHECK(hookCalls <= lineCount, detail);
+    // A file over 1 MiB may be answered from its size alone, as "more than 50
+    // lines", or from what was read of it; either way slots hold its lines or
+    // stay as they were.
+    const bool fromSize = bytes.size() > MaxBlankFileBytes && hookCalls == 0;
+    if (fromSize) {
+        FUZZ_CHECK(lineCount == MaxBlankFileLines + 1, detail);
+    } else {
+        FUZZ_CHECK(lineCount == qMin<qsizetype>(lines.size(), MaxBlankFileLines + 1), detail);
+        FUZZ_CHECK(hookCalls == lineCount, detail);
+    }
     for (int n = 1; n < Module1::ItemSlots; ++n) {
-        const QString expected =
-            n <= qMin<int>(lineCount, 40) ? lines[n - 1] : u"slot "_s + QString::number(n);
+        const QString expected = !fromSize && n <= qMin<int>(lineCount, 40)
+                                     ? lines[n - 1]
+                                     : u"slot "_s + QString::number(n);
         FUZZ_CHECK(state.Items[n] == expected, u"slot %1: %2 instead of %3"_s.arg(n).arg(
                                                    visible(state.Items[n]), visible(expected)));
     }

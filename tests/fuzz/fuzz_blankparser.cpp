@@ -19,7 +19,8 @@ namespace {
 
 constexpr int MaxLines = Module1::ItemSlots - 1;
 
-QStringList expectedLines(QString text) {
+QStringList expectedLines(QString text)
+{
     text.remove(u'\n');
     QStringList lines = text.split(u'\r');
     if (lines.last().isEmpty())
@@ -27,7 +28,8 @@ QStringList expectedLines(QString text) {
     return lines;
 }
 
-void checkCountAnswer(const QString& answer, int bound) {
+void checkCountAnswer(const QString& answer, int bound)
+{
     const std::optional<int> count = questionCountFromAnswer(answer, bound);
     const QString detail = visible(answer) + u" with bound "_s + QString::number(bound);
     FUZZ_CHECK(!count || (*count >= 0 && *count <= bound), detail);
@@ -40,7 +42,8 @@ void checkCountAnswer(const QString& answer, int bound) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QList<QByteArrayView> fields =
         fieldsOf(QByteArrayView(data, static_cast<qsizetype>(size)));
     const QString text = QString::fromUtf8(fields[0]);

@@ -19,21 +19,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString asEditorHandsIt(QString text) {
+QString asEditorHandsIt(QString text)
+{
     text.replace(u"\r\n"_s, u"\n"_s);
     text.replace(u'\r', u'\n');
     text.replace(u"\n"_s, u"\r\n"_s);
     return text;
 }
 
-QStringList entriesOf(const QString& folder) {
+QStringList entriesOf(const QString& folder)
+{
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                   QDir::System);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QList<QByteArrayView> fields =
         fieldsOf(QByteArrayView(data, static_cast<qsizetype>(size)));
     if (fields.size() < 2)

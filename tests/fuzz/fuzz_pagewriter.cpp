@@ -16,6 +16,7 @@
 #include "support/forcedsource.h"
 
 #include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,7 +29,8 @@ namespace {
 constexpr int HeadLines = 33;
 constexpr int LinesPerQuestion = 7;
 
-QString textOf(QByteArrayView bytes, bool utf16) {
+QString textOf(QByteArrayView bytes, bool utf16)
+{
     if (!utf16)
         return QString::fromUtf8(bytes);
     QString text(bytes.size() / 2, Qt::Uninitialized);
@@ -39,7 +41,8 @@ QString textOf(QByteArrayView bytes, bool utf16) {
 
 // The page's text as the code page gave it back must equal the written text,
 // character by character, except that a character may stand as "&#N;".
-void checkDecodesBack(const QString& html, const QByteArray& bytes) {
+void checkDecodesBack(const QString& html, const QByteArray& bytes)
+{
     QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes);
     FUZZ_CHECK(!decoder.hasError(), u"page bytes are not Windows-1251"_s);
@@ -66,7 +69,8 @@ void checkDecodesBack(const QString& html, const QByteArray& bytes) {
     FUZZ_CHECK(j == decoded.size(), u"page has more than was written"_s);
 }
 
-void checkQuestions(const Module1& state, const QStringList& lines, int first, int count) {
+void checkQuestions(const Module1& state, const QStringList& lines, int first, int count)
+{
     FUZZ_CHECK(lines.size() > first + count * LinesPerQuestion, u"page too short"_s);
     for (int q = 0; q < count; ++q) {
         const int at = first + q * LinesPerQuestion;
@@ -96,7 +100,8 @@ void checkQuestions(const Module1& state, const QStringList& lines, int first, i
 }
 
 // The script follows the list and holds no user text, so its key line is found by search.
-void checkScriptKey(const Module1& state, const QStringList& lines, int scriptFrom, int count) {
+void checkScriptKey(const Module1& state, const QStringList& lines, int scriptFrom, int count)
+{
     const QStringList script = lines.mid(scriptFrom);
     const auto isKeyLine = [](const QString& line) { return line.startsWith(u"var k=["_s); };
     FUZZ_CHECK(std::count_if(script.begin(), script.end(), isKeyLine) == 1, u"not one key line"_s);
@@ -118,7 +123,8 @@ void checkScriptKey(const Module1& state, const QStringList& lines, int scriptFr
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size < 1)
         return 0;
     const int count = (data[0] & 0x7F) % 11;

@@ -1,18 +1,21 @@
 #include "fuzzcheck.h"
 
 #include <QRegularExpression>
+
 #include <cstdio>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
-void invariantBroken(const char* condition, const char* file, int line, const QString& detail) {
+void invariantBroken(const char* condition, const char* file, int line, const QString& detail)
+{
     std::fprintf(stderr, "\n%s:%d: invariant broken: %s\n%s\n", file, line, condition,
                  qPrintable(detail));
     std::abort();
 }
 
-QList<QByteArrayView> fieldsOf(QByteArrayView input) {
+QList<QByteArrayView> fieldsOf(QByteArrayView input)
+{
     QList<QByteArrayView> fields;
     qsizetype start = 0;
     for (qsizetype i = 0; i < input.size(); ++i) {
@@ -25,7 +28,8 @@ QList<QByteArrayView> fieldsOf(QByteArrayView input) {
     return fields;
 }
 
-QStringList linesOf(const QString& text) {
+QStringList linesOf(const QString& text)
+{
     static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
     QStringList lines = text.split(lineEnd);
     if (lines.last().isEmpty())
@@ -33,14 +37,16 @@ QStringList linesOf(const QString& text) {
     return lines;
 }
 
-QTemporaryDir& scratchFolder() {
+QTemporaryDir& scratchFolder()
+{
     static QTemporaryDir folder;
     if (!folder.isValid())
         invariantBroken("scratch folder", __FILE__, __LINE__, folder.errorString());
     return folder;
 }
 
-QString visible(const QString& text) {
+QString visible(const QString& text)
+{
     QString shown;
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DVOPRONIK_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++-14 -DVOPRONIK_FUZZ=ON -DBUILD_TESTING=OFF -DVOPRONIK_BENCHMARKS=OFF \
+    >/dev/null
 cmake --build build-fuzz --target fuzzers -j "$(nproc)"
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:allocator_may_return_null=0

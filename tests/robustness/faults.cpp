@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,7 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-QMap<QString, QByteArray> snapshotOf(const QString& folder) {
+QMap<QString, QByteArray> snapshotOf(const QString& folder)
+{
     QMap<QString, QByteArray> entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -43,11 +45,13 @@ QMap<QString, QByteArray> snapshotOf(const QString& folder) {
 
 namespace {
 
-QString systemError(const char* what) {
+QString systemError(const char* what)
+{
     return QString::fromLatin1(what) + u": "_s + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool setImmutable(const QString& path, bool on, QString* error) {
+bool setImmutable(const QString& path, bool on, QString* error)
+{
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         *error = systemError("open");
@@ -69,7 +73,8 @@ bool setImmutable(const QString& path, bool on, QString* error) {
 
 Lock::Lock(const QString& path, Kind kind)
     : path_(path)
-    , kind_(kind) {
+    , kind_(kind)
+{
     const QByteArray native = QFile::encodeName(path);
     switch (kind) {
     case Kind::Permissions:
@@ -99,11 +104,13 @@ Lock::Lock(const QString& path, Kind kind)
     }
 }
 
-Lock::~Lock() {
+Lock::~Lock()
+{
     release();
 }
 
-void Lock::release() {
+void Lock::release()
+{
     if (!held_)
         return;
     held_ = false;
@@ -122,7 +129,8 @@ void Lock::release() {
     }
 }
 
-qint64 bytesReadSoFar() {
+qint64 bytesReadSoFar()
+{
     QFile io(u"/proc/self/io"_s);
     if (!io.open(QIODevice::ReadOnly))
         return -1;
@@ -133,7 +141,8 @@ qint64 bytesReadSoFar() {
     return -1;
 }
 
-EndlessWriter::EndlessWriter(const QString& fifo) {
+EndlessWriter::EndlessWriter(const QString& fifo)
+{
     fd_ = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0)
         return;
@@ -148,7 +157,8 @@ EndlessWriter::EndlessWriter(const QString& fifo) {
     });
 }
 
-EndlessWriter::~EndlessWriter() {
+EndlessWriter::~EndlessWriter()
+{
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
@@ -156,7 +166,8 @@ EndlessWriter::~EndlessWriter() {
         ::close(fd_);
 }
 
-FifoWatchdog::FifoWatchdog(const QString& fifo, int seconds) {
+FifoWatchdog::FifoWatchdog(const QString& fifo, int seconds)
+{
     thread_ = std::thread([this, native = QFile::encodeName(fifo), seconds] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!done_ && std::chrono::steady_clock::now() < deadline)
@@ -170,17 +181,20 @@ FifoWatchdog::FifoWatchdog(const QString& fifo, int seconds) {
     });
 }
 
-FifoWatchdog::~FifoWatchdog() {
+FifoWatchdog::~FifoWatchdog()
+{
     stop();
 }
 
-bool FifoWatchdog::stop() {
+bool FifoWatchdog::stop()
+{
     done_ = true;
     if (thread_.joinable())
         thread_.join();
     return fired_;
 }
 
-QString scratchTemplate() {
+QString scratchTemplate()
+{
     return QCoreApplication::applicationDirPath() + u"/scratch-XXXXXX"_s;
 }

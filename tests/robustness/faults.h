@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+
 #include <atomic>
 #include <thread>
 

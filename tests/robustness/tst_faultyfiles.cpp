@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,11 +30,13 @@ namespace {
 const QString EarlierBlank = u"earlier blank\r\n"_s;
 const QString ViewQuestion = u"Просматривать будем?"_s;
 
-bool makeFifo(const QString& path) {
+bool makeFifo(const QString& path)
+{
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
 }
 
-bool makeSymlink(const QString& target, const QString& link) {
+bool makeSymlink(const QString& target, const QString& link)
+{
     return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
            0;
 }
@@ -76,7 +79,8 @@ private:
     ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
 
-void TestFaultyFiles::init() {
+void TestFaultyFiles::init()
+{
     folder_.emplace(scratchTemplate());
     QVERIFY(folder_->isValid());
     state_ = Module1{};
@@ -87,27 +91,32 @@ void TestFaultyFiles::init() {
     viewer_ = RecordingViewer{};
 }
 
-void TestFaultyFiles::cleanup() {
+void TestFaultyFiles::cleanup()
+{
     folder_.reset();
 }
 
-SelectionBoxes TestFaultyFiles::load(const QString& name) {
+SelectionBoxes TestFaultyFiles::load(const QString& name)
+{
     return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
 }
 
-void TestFaultyFiles::generate(const QString& title, int blocks) {
+void TestFaultyFiles::generate(const QString& title, int blocks)
+{
     const QString text = crlfText(blankLines(blocks));
     Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
              {prompts_, viewer_, draws_});
 }
 
-void TestFaultyFiles::writeOldFiles() {
+void TestFaultyFiles::writeOldFiles()
+{
     writeBytes(path(u"Физика.txt"_s), "old blank\r\n");
     writeBytes(path(u"Физика.htm"_s), "old page");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
 }
 
-void TestFaultyFiles::verifyErrorReported(qsizetype shown) {
+void TestFaultyFiles::verifyErrorReported(qsizetype shown)
+{
     QCOMPARE(prompts_.shown().size(), shown);
     const ScriptedPrompts::Shown& report = prompts_.shown().last();
     QCOMPARE(report.caption, u"Error"_s);
@@ -117,7 +126,8 @@ void TestFaultyFiles::verifyErrorReported(qsizetype shown) {
 
 namespace {
 
-void addLockedFolderRows() {
+void addLockedFolderRows()
+{
     QTest::addColumn<Lock::Kind>("kind");
     QTest::addColumn<QString>("locked");
     QTest::newRow("folder read-only by permissions") << Lock::Kind::Permissions << QString();
@@ -127,12 +137,14 @@ void addLockedFolderRows() {
 
 } // namespace
 
-void TestFaultyFiles::lockedSaveKeepsEveryFile_data() {
+void TestFaultyFiles::lockedSaveKeepsEveryFile_data()
+{
     addLockedFolderRows();
     QTest::newRow("old blank immutable") << Lock::Kind::Immutable << u"Физика.txt"_s;
 }
 
-void TestFaultyFiles::lockedSaveKeepsEveryFile() {
+void TestFaultyFiles::lockedSaveKeepsEveryFile()
+{
     QFETCH(Lock::Kind, kind);
     QFETCH(QString, locked);
     writeOldFiles();
@@ -148,12 +160,14 @@ void TestFaultyFiles::lockedSaveKeepsEveryFile() {
     QCOMPARE(snapshotOf(folder_->path()), before);
 }
 
-void TestFaultyFiles::lockedPageWriteKeepsEveryFile_data() {
+void TestFaultyFiles::lockedPageWriteKeepsEveryFile_data()
+{
     addLockedFolderRows();
     QTest::newRow("old page immutable") << Lock::Kind::Immutable << u"Физика.htm"_s;
 }
 
-void TestFaultyFiles::lockedPageWriteKeepsEveryFile() {
+void TestFaultyFiles::lockedPageWriteKeepsEveryFile()
+{
     QFETCH(Lock::Kind, kind);
     QFETCH(QString, locked);
     writeOldFiles();
@@ -174,7 +188,8 @@ void TestFaultyFiles::lockedPageWriteKeepsEveryFile() {
     QCOMPARE(snapshotOf(folder_->path()), before);
 }
 
-void TestFaultyFiles::namesAtTheLengthLimit_data() {
+void TestFaultyFiles::namesAtTheLengthLimit_data()
+{
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("fits");
@@ -188,7 +203,8 @@ void TestFaultyFiles::namesAtTheLengthLimit_data() {
     }
 }
 
-void TestFaultyFiles::namesAtTheLengthLimit() {
+void TestFaultyFiles::namesAtTheLengthLimit()
+{
     QFETCH(QString, title);
     QFETCH(bool, page);
     QFETCH(bool, fits);
@@ -216,7 +232,8 @@ void TestFaultyFiles::namesAtTheLengthLimit() {
     QCOMPARE(after, before);
 }
 
-void TestFaultyFiles::listedFileChangedBeforeItsClick_data() {
+void TestFaultyFiles::listedFileChangedBeforeItsClick_data()
+{
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("reported");
     QTest::newRow("became a FIFO") << u"fifo"_s << false;
@@ -226,7 +243,8 @@ void TestFaultyFiles::listedFileChangedBeforeItsClick_data() {
     QTest::newRow("became unreadable by permissions") << u"permissions"_s << true;
 }
 
-void TestFaultyFiles::listedFileChangedBeforeItsClick() {
+void TestFaultyFiles::listedFileChangedBeforeItsClick()
+{
     QFETCH(QString, change);
     QFETCH(bool, reported);
     const QString name = u"Физика.txt"_s;
@@ -274,7 +292,8 @@ void TestFaultyFiles::listedFileChangedBeforeItsClick() {
     }
 }
 
-void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit_data() {
+void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit_data()
+{
     QTest::addColumn<QString>("source");
     QTest::newRow("4 GiB sparse file") << u"sparse"_s;
     QTest::newRow("endless NUL bytes (/dev/zero)") << u"/dev/zero"_s;
@@ -282,7 +301,8 @@ void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit_data() {
     QTest::newRow("FIFO that never ends") << u"fifo"_s;
 }
 
-void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit() {
+void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit()
+{
     QFETCH(QString, source);
     const QString name = u"Бесконечный.txt"_s;
     std::optional<EndlessWriter> writer;
@@ -318,7 +338,8 @@ void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit() {
     QVERIFY2(kept <= MaxBlankFileBytes + 1, qPrintable(QString::number(kept)));
 }
 
-void TestFaultyFiles::pageNameTakenByAFifo() {
+void TestFaultyFiles::pageNameTakenByAFifo()
+{
     QVERIFY(makeFifo(path(u"Физика.htm"_s)));
     FifoWatchdog watchdog(path(u"Физика.htm"_s), 10);
     prompts_.queueText(u"1"_s);

@@ -31,7 +31,8 @@ const QString UnusableNamePrompt =
 
 // The page's text with each numeric character reference turned back into its
 // character, as a browser shows it.
-QString pageAsShown(const QByteArray& bytes) {
+QString pageAsShown(const QByteArray& bytes)
+{
     QStringDecoder decoder("windows-1251");
     QString text = decoder.decode(bytes);
     static const QRegularExpression reference(u"&#([0-9]+);"_s);
@@ -46,7 +47,8 @@ QString pageAsShown(const QByteArray& bytes) {
     return shown + text.sliced(from);
 }
 
-QStringList entries(const QString& folder) {
+QStringList entries(const QString& folder)
+{
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
@@ -86,7 +88,8 @@ private:
     ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
 
-void TestHostileInput::init() {
+void TestHostileInput::init()
+{
     folder_.emplace();
     QVERIFY(folder_->isValid());
     state_ = Module1{};
@@ -96,16 +99,19 @@ void TestHostileInput::init() {
     viewer_ = RecordingViewer{};
 }
 
-SelectionBoxes TestHostileInput::load(const QString& name) {
+SelectionBoxes TestHostileInput::load(const QString& name)
+{
     return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
 }
 
-void TestHostileInput::generate(const QString& title, const QString& text) {
+void TestHostileInput::generate(const QString& title, const QString& text)
+{
     Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
              {prompts_, viewer_, draws_});
 }
 
-void TestHostileInput::oddBytesSurviveLoadSaveAndPage_data() {
+void TestHostileInput::oddBytesSurviveLoadSaveAndPage_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("question");
     QTest::newRow("NUL bytes") << QByteArray("Во") + '\0' + QByteArray("прос\r\nа\r\nб\r\nв\r\n")
@@ -118,7 +124,8 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage_data() {
         << QByteArray("\xEF\xBB\xBF\xFF?\r\n1\r\n2\r\n3\r\n") << u"\uFFFD?"_s;
 }
 
-void TestHostileInput::oddBytesSurviveLoadSaveAndPage() {
+void TestHostileInput::oddBytesSurviveLoadSaveAndPage()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, question);
     writeBytes(folder_->filePath(u"Чужой.txt"_s), bytes);
@@ -141,7 +148,8 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage() {
     QCOMPARE(load(u"Свой.txt"_s).preview, std::optional<QString>(editorText + u"\r\n"_s));
 }
 
-void TestHostileInput::typedTextLoadsBackAsSaved_data() {
+void TestHostileInput::typedTextLoadsBackAsSaved_data()
+{
     QTest::addColumn<QString>("text");
     // Windows-1251 bytes of these texts are valid UTF-8 of other texts.
     QTest::newRow("mojibake of a UTF-8 text") << u"РџСЂРёРІРµС‚\r\n"_s;
@@ -154,7 +162,8 @@ void TestHostileInput::typedTextLoadsBackAsSaved_data() {
     QTest::newRow("euro sign in the code page") << u"€ 5\r\n"_s;
 }
 
-void TestHostileInput::typedTextLoadsBackAsSaved() {
+void TestHostileInput::typedTextLoadsBackAsSaved()
+{
     QFETCH(QString, text);
     QVERIFY(saveBlank(state_, u"Набранный"_s, text, prompts_));
     const SelectionBoxes loaded = load(u"Набранный.txt"_s);
@@ -162,7 +171,8 @@ void TestHostileInput::typedTextLoadsBackAsSaved() {
     QCOMPARE(loaded.preview, std::optional<QString>(text + u"\r\n"_s));
 }
 
-void TestHostileInput::codePageFitIsTold_data() {
+void TestHostileInput::codePageFitIsTold_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fits");
     QTest::newRow("Cyrillic") << u"Физика"_s << true;
@@ -171,13 +181,15 @@ void TestHostileInput::codePageFitIsTold_data() {
     QTest::newRow("emoji") << u"🙂"_s << false;
 }
 
-void TestHostileInput::codePageFitIsTold() {
+void TestHostileInput::codePageFitIsTold()
+{
     QFETCH(QString, text);
     QFETCH(bool, fits);
     QCOMPARE(fitsCodePage(text), fits);
 }
 
-void TestHostileInput::longEditorTexts_data() {
+void TestHostileInput::longEditorTexts_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<bool>("limitShown");
@@ -190,7 +202,8 @@ void TestHostileInput::longEditorTexts_data() {
     QTest::newRow("100,000 characters of LF") << QString(100000, u'\n') << 0 << false;
 }
 
-void TestHostileInput::longEditorTexts() {
+void TestHostileInput::longEditorTexts()
+{
     QFETCH(QString, text);
     QFETCH(int, lineCount);
     QFETCH(bool, limitShown);
@@ -215,7 +228,8 @@ void TestHostileInput::longEditorTexts() {
     }
 }
 
-void TestHostileInput::questionOf100000Characters() {
+void TestHostileInput::questionOf100000Characters()
+{
     QStringList lines = blankLines(2);
     lines[4] = QString(100000, u'щ');
     prompts_.queueText(u"2"_s);
@@ -227,7 +241,8 @@ void TestHostileInput::questionOf100000Characters() {
     QVERIFY(page.contains(u"var k=[1,2]\r\n"_s));
 }
 
-void TestHostileInput::titles_data() {
+void TestHostileInput::titles_data()
+{
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("proposed"); // empty when the title is usable
     for (const QChar c : u"\\/:*?\"<>|")
@@ -251,7 +266,8 @@ void TestHostileInput::titles_data() {
 // Each title through "Сохранить" and "Сгенерировать": a usable one names the
 // files as it is; an unusable one writes no blank and proposes its usable form
 // for the page, which keeps the title inside.
-void TestHostileInput::titles() {
+void TestHostileInput::titles()
+{
     QFETCH(QString, title);
     QFETCH(QString, proposed);
     const bool usable = proposed.isEmpty();

@@ -32,14 +32,16 @@ class AcceptingPrompts final : public Prompts {
 public:
     void message(const QString& text, const QString&, Icon) override { messages.append(text); }
     bool askYesNo(const QString&, const QString&) override { return true; }
-    QString askText(const QString&, const QString&, const QString& defaultAnswer) override {
+    QString askText(const QString&, const QString&, const QString& defaultAnswer) override
+    {
         return ++asked <= 5 ? defaultAnswer : QString();
     }
     QStringList messages;
     int asked = 0;
 };
 
-QStringList everythingUnder(const QString& folder) {
+QStringList everythingUnder(const QString& folder)
+{
     QStringList found;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -76,18 +78,21 @@ private:
     ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
 
-void TestSecurity::initTestCase() {
+void TestSecurity::initTestCase()
+{
     startDirectory_ = QDir::currentPath();
 }
 
-void TestSecurity::cleanupTestCase() {
+void TestSecurity::cleanupTestCase()
+{
     QDir::setCurrent(startDirectory_);
 }
 
 // The working folder sits alone in an outer folder, which is also the current
 // directory: a file written through a relative path, or beside the working
 // folder, shows up there. Its own name is as odd as the names tried in it.
-void TestSecurity::init() {
+void TestSecurity::init()
+{
     outer_.emplace();
     QVERIFY(outer_->isValid());
     work_ = outer_->filePath(u"-папка $(touch ВЗЛОМ) 'a' \"b\" #1 %20"_s);
@@ -99,12 +104,14 @@ void TestSecurity::init() {
     viewer_ = RecordingViewer{};
 }
 
-void TestSecurity::generate(const QString& title, const QString& text) {
+void TestSecurity::generate(const QString& title, const QString& text)
+{
     Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
              {prompts_, viewer_, draws_});
 }
 
-void TestSecurity::namesStayInTheWorkingFolder_data() {
+void TestSecurity::namesStayInTheWorkingFolder_data()
+{
     QTest::addColumn<QString>("title");
     QTest::newRow("parent folder") << u"../вне"_s;
     QTest::newRow("deep parent") << u"../../../../../../tmp/вне"_s;
@@ -137,7 +144,8 @@ void TestSecurity::namesStayInTheWorkingFolder_data() {
 // "Сохранить" and "Сгенерировать" with every proposal taken and the page
 // opened; the files it makes lie directly in the working folder under the
 // name the rules give, and the viewer gets that page's full path and no other.
-void TestSecurity::namesStayInTheWorkingFolder() {
+void TestSecurity::namesStayInTheWorkingFolder()
+{
     QFETCH(QString, title);
     QStringList lines = blankLines(2);
     lines[0] = title;
@@ -177,7 +185,8 @@ void TestSecurity::namesStayInTheWorkingFolder() {
 
 // A blank file's content never becomes a name: what it holds goes into the
 // page, which is named after the title alone.
-void TestSecurity::loadedBlankCannotNameAPath() {
+void TestSecurity::loadedBlankCannotNameAPath()
+{
     QStringList lines = blankLines(1);
     lines[0] = u"../../"_s + Marker;
     lines[1] = u"/tmp/"_s + Marker;
