@@ -63,6 +63,8 @@ private Q_SLOTS:
 
     void oddBytesSurviveLoadSaveAndPage_data();
     void oddBytesSurviveLoadSaveAndPage();
+    void fileCutOffInACharacter_data();
+    void fileCutOffInACharacter();
     void typedTextLoadsBackAsSaved_data();
     void typedTextLoadsBackAsSaved();
     void codePageFitIsTold_data();
@@ -146,6 +148,28 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage()
     // Saved under another title and loaded again: the same text.
     QVERIFY(saveBlank(state_, u"Свой"_s, editorText, prompts_));
     QCOMPARE(load(u"Свой.txt"_s).preview, std::optional<QString>(editorText + u"\r\n"_s));
+}
+
+void TestHostileInput::fileCutOffInACharacter_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8 mark, letter cut to one byte")
+        << QByteArray("\xEF\xBB\xBF" "a\r\nb\xD0") << u"a\r\nb\uFFFD\r\n"_s;
+    QTest::newRow("UTF-8 mark, emoji cut to three bytes")
+        << QByteArray("\xEF\xBB\xBF" "a\r\n\xF0\x9F\x99") << u"a\r\n\uFFFD\uFFFD\uFFFD\r\n"_s;
+    QTest::newRow("no mark: every byte as the code page")
+        << QByteArray("\xD0\xB0\r\nb\xD0") << u"Р°\r\nbР\r\n"_s;
+}
+
+// A file cut off in the middle of a character keeps a mark of it in the last line.
+void TestHostileInput::fileCutOffInACharacter()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    writeBytes(folder_->filePath(u"Обрыв.txt"_s), bytes);
+    QCOMPARE(load(u"Обрыв.txt"_s).preview, std::optional<QString>(text));
+    QCOMPARE(fileLineCount_, qint16(2));
 }
 
 void TestHostileInput::typedTextLoadsBackAsSaved_data()
