@@ -10,7 +10,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    const bool withLabel = argc > 1 && QByteArrayView(argv[1]) == "label";
+    const bool withLabel = QCoreApplication::arguments().value(1) == u"label";
     QWidget window;
     window.setWindowTitle(withLabel ? QStringLiteral("label") : QStringLiteral("bare"));
     window.resize(592, 453);

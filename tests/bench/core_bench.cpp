@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -35,9 +36,17 @@ constexpr double RoundSeconds = 0.25;
 // handled the way it means to measure.
 class SilentPrompts final : public Prompts {
 public:
-    void message(const QString&, const QString&, Icon) override { ++shown; }
-    bool askYesNo(const QString&, const QString&) override { return ++shown, false; }
-    QString askText(const QString&, const QString&, const QString&) override
+    void message(const QString& /*text*/, const QString& /*caption*/, Icon /*icon*/) override
+    {
+        ++shown;
+    }
+    bool askYesNo(const QString& /*text*/, const QString& /*caption*/) override
+    {
+        ++shown;
+        return false;
+    }
+    QString askText(const QString& /*prompt*/, const QString& /*caption*/,
+                    const QString& /*defaultAnswer*/) override
     {
         ++shown;
         return {};
@@ -53,8 +62,6 @@ struct Scene {
     QString blank40;
     QString sparse;
 };
-
-Scene* scene = nullptr;
 
 void fillTenQuestions(Module1& state)
 {
@@ -87,11 +94,11 @@ bool setUp(Scene& s)
     return QFile::resize(s.folder.filePath(s.sparse), qint64(4) << 30);
 }
 
-void writePage(benchmark::State& run)
+void writePage(benchmark::State& run, Scene& scene)
 {
     ForcedSource draws({0.10, 0.50, 0.90});
     for (auto _ : run) {
-        if (!WritePage(scene->state, draws).ok) {
+        if (!WritePage(scene.state, draws).ok) {
             run.SkipWithError("WritePage failed");
             return;
         }
@@ -99,11 +106,11 @@ void writePage(benchmark::State& run)
 }
 
 // What an atomic, durable replacement needs at the least.
-void writeDurablyWithSystemCalls(benchmark::State& run)
+void writeDurablyWithSystemCalls(benchmark::State& run, Scene& scene)
 {
-    const QByteArray path = QFile::encodeName(scene->folder.filePath(QStringLiteral("plain.htm")));
+    const QByteArray path = QFile::encodeName(scene.folder.filePath(QStringLiteral("plain.htm")));
     const QByteArray temporary = path + ".new";
-    const QByteArray& bytes = scene->pageBytes;
+    const QByteArray& bytes = scene.pageBytes;
     for (auto _ : run) {
         const int fd =
             ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -118,14 +125,14 @@ void writeDurablyWithSystemCalls(benchmark::State& run)
     }
 }
 
-void loadFile(benchmark::State& run, const QString& name, bool isBlank)
+void loadFile(benchmark::State& run, Scene& scene, const QString& name, bool isBlank)
 {
     SilentPrompts prompts;
     qint16 lines = 0;
     for (auto _ : run) {
-        const SelectionBoxes boxes = loadClickedFile(scene->state, lines, name, prompts, [] {});
+        const SelectionBoxes boxes = loadClickedFile(scene.state, lines, name, prompts, [] {});
         benchmark::DoNotOptimize(boxes);
-        if (prompts.shown != 0 || boxes.title.has_value() == false ||
+        if (prompts.shown != 0 || !boxes.title.has_value() ||
             (*boxes.title == TooBigTitle) == isBlank) {
             run.SkipWithError("the file was not loaded as expected");
             return;
@@ -133,24 +140,24 @@ void loadFile(benchmark::State& run, const QString& name, bool isBlank)
     }
 }
 
-void load40Lines(benchmark::State& run)
+void load40Lines(benchmark::State& run, Scene& scene)
 {
-    loadFile(run, scene->blank40, true);
+    loadFile(run, scene, scene.blank40, true);
 }
 
-void loadSparse4GiB(benchmark::State& run)
+void loadSparse4GiB(benchmark::State& run, Scene& scene)
 {
-    loadFile(run, scene->sparse, false);
+    loadFile(run, scene, scene.sparse, false);
 }
 
-void readBytes40Lines(benchmark::State& run)
+void readBytes40Lines(benchmark::State& run, Scene& scene)
 {
-    const QByteArray path = QFile::encodeName(scene->folder.filePath(scene->blank40));
-    char buffer[64 * 1024];
+    const QByteArray path = QFile::encodeName(scene.folder.filePath(scene.blank40));
+    std::array<char, std::size_t{64} * 1024> buffer{};
     for (auto _ : run) {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         ssize_t total = 0;
-        for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t got = 0; fd >= 0 && (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
             total += got;
         if (fd < 0 || total == 0) {
             run.SkipWithError("cannot read the blank");
@@ -162,9 +169,9 @@ void readBytes40Lines(benchmark::State& run)
 }
 
 // The same bytes through Qt's file layer, which the loader reads with too.
-void readBytes40LinesWithQFile(benchmark::State& run)
+void readBytes40LinesWithQFile(benchmark::State& run, Scene& scene)
 {
-    const QString path = scene->folder.filePath(scene->blank40);
+    const QString path = scene.folder.filePath(scene.blank40);
     for (auto _ : run) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -176,13 +183,13 @@ void readBytes40LinesWithQFile(benchmark::State& run)
     }
 }
 
-void parse41Lines(benchmark::State& run)
+void parse41Lines(benchmark::State& run, Scene& scene)
 {
     SilentPrompts prompts;
     Module1 state;
     QString lineBuffer;
     for (auto _ : run) {
-        parseBlank(state, lineBuffer, scene->editorText41, prompts);
+        parseBlank(state, lineBuffer, scene.editorText41, prompts);
         benchmark::DoNotOptimize(state.LineCount);
     }
     if (state.LineCount != 41 || prompts.shown != 0)
@@ -220,14 +227,17 @@ private:
     std::map<std::string, std::vector<double>> times;
 };
 
-using Body = void (*)(benchmark::State&);
+using Body = void (*)(benchmark::State&, Scene&);
 
-void registerRounds(const std::vector<std::pair<const char*, Body>>& side_by_side)
+void registerRounds(Scene& scene, const std::vector<std::pair<const char*, Body>>& side_by_side)
 {
     for (int round = 1; round <= Rounds; ++round) {
-        for (const auto& [name, body] : side_by_side) {
-            const std::string roundName = std::string(name) + "/round:" + std::to_string(round);
-            benchmark::RegisterBenchmark(roundName.c_str(), body)
+        for (const auto& entry : side_by_side) {
+            const Body body = entry.second;
+            const std::string roundName =
+                std::string(entry.first) + "/round:" + std::to_string(round);
+            benchmark::RegisterBenchmark(
+                roundName.c_str(), [&scene, body](benchmark::State& run) { body(run, scene); })
                 ->MinTime(RoundSeconds)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
@@ -264,21 +274,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Scene s;
-    if (!setUp(s)) {
+    Scene scene;
+    if (!setUp(scene)) {
         std::fprintf(stderr, "cannot prepare the benchmark files under %s\n",
                      qPrintable(QDir::currentPath()));
         return 1;
     }
-    scene = &s;
 
     registerRounds(
-        {{"WritePage", writePage}, {"DurableWriteSyscalls", writeDurablyWithSystemCalls}});
-    registerRounds({{"Load40Lines", load40Lines},
-                    {"ReadBytes40Lines", readBytes40Lines},
-                    {"ReadBytes40LinesQFile", readBytes40LinesWithQFile},
-                    {"LoadSparse4GiB", loadSparse4GiB}});
-    registerRounds({{"Parse41Lines", parse41Lines}});
+        scene, {{"WritePage", writePage}, {"DurableWriteSyscalls", writeDurablyWithSystemCalls}});
+    registerRounds(scene, {{"Load40Lines", load40Lines},
+                           {"ReadBytes40Lines", readBytes40Lines},
+                           {"ReadBytes40LinesQFile", readBytes40LinesWithQFile},
+                           {"LoadSparse4GiB", loadSparse4GiB}});
+    registerRounds(scene, {{"Parse41Lines", parse41Lines}});
 
     RoundCollector rounds;
     benchmark::RunSpecifiedBenchmarks(&rounds);

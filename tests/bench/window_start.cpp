@@ -16,7 +16,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/resource.h>
 #include <sys/select.h>
@@ -118,7 +120,7 @@ std::optional<Start> measure(Display* display, const std::string& command, const
         return std::nullopt;
     }
     return Start{std::chrono::duration<double, std::milli>(*shown - started).count(),
-                 usage.ru_maxrss / 1024.0};
+                 static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 // The command without its folder, for the report.
@@ -137,25 +139,45 @@ double median(std::vector<double> values)
 
 } // namespace
 
-// Qt warns on every start without a runtime folder, which a desktop session always has.
-void provideRuntimeFolder()
-{
-    if (std::getenv("XDG_RUNTIME_DIR") != nullptr)
-        return;
-    char folder[] = "/tmp/window-start-XXXXXX";
-    if (mkdtemp(folder) != nullptr)
-        setenv("XDG_RUNTIME_DIR", folder, 1);
-}
+// Qt warns on every start without a runtime folder, which a desktop session
+// always has: one is made for the run where none is set, and removed after.
+class RuntimeFolder {
+public:
+    RuntimeFolder()
+    {
+        if (std::getenv("XDG_RUNTIME_DIR") != nullptr)
+            return;
+        std::string folder = "/tmp/window-start-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr)
+            return;
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        made_ = folder;
+    }
+    ~RuntimeFolder()
+    {
+        std::error_code ignored;
+        if (!made_.empty())
+            std::filesystem::remove_all(made_, ignored);
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    RuntimeFolder(RuntimeFolder&&) = delete;
+    RuntimeFolder& operator=(RuntimeFolder&&) = delete;
+
+private:
+    std::string made_;
+};
 
 int main(int argc, char** argv)
 {
-    if (argc < 6 || argc % 2 != 0) {
+    const std::span arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() < 6 || arguments.size() % 2 != 0) {
         std::fprintf(stderr, "usage: window_start ROUNDS \"PROGRAM [ARGUMENT]\" TITLE "
                              "\"BASELINE [ARGUMENT]\" TITLE...\n");
         return 2;
     }
-    const int rounds = std::max(1, std::atoi(argv[1]));
-    provideRuntimeFolder();
+    const int rounds = std::max(1, std::atoi(arguments[1]));
+    const RuntimeFolder runtimeFolder;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "cannot open the X display\n");
@@ -170,8 +192,8 @@ int main(int argc, char** argv)
         std::vector<double> peakMiB;
     };
     std::vector<Side> sides;
-    for (int i = 2; i + 1 < argc; i += 2)
-        sides.push_back({argv[i], argv[i + 1], {}, {}});
+    for (std::size_t i = 2; i + 1 < arguments.size(); i += 2)
+        sides.push_back({arguments[i], arguments[i + 1], {}, {}});
 
     // The first start of each fills the caches of fonts and libraries; it does not count.
     for (Side& side : sides) {
