@@ -22,8 +22,9 @@ QByteArray encodeByCodePoint(const QString& html)
 {
     QByteArray bytes;
     bytes.reserve(html.size());
-    QStringEncoder encoder(PageCodePage);
-    QStringDecoder decoder(PageCodePage);
+    // Stateless: a lone surrogate must not hold over and spoil the next character.
+    QStringEncoder encoder(PageCodePage, QStringEncoder::Flag::Stateless);
+    QStringDecoder decoder(PageCodePage, QStringDecoder::Flag::Stateless);
     for (qsizetype i = 0; i < html.size();) {
         const QStringView character = QStringView(html).sliced(i, codePointLength(html, i));
         const QByteArray encoded = encoder.encode(character);

@@ -7,6 +7,7 @@
 #include "blank/blanktext.h"
 #include "blank/filename.h"
 #include "page/generatecommand.h"
+#include "page/pageencoding.h"
 #include "page/pagewriter.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
@@ -69,6 +70,9 @@ private Q_SLOTS:
     void typedTextLoadsBackAsSaved();
     void codePageFitIsTold_data();
     void codePageFitIsTold();
+
+    void markupNextToCharactersOutsideTheCodePage_data();
+    void markupNextToCharactersOutsideTheCodePage();
 
     void longEditorTexts_data();
     void longEditorTexts();
@@ -210,6 +214,25 @@ void TestHostileInput::codePageFitIsTold()
     QFETCH(QString, text);
     QFETCH(bool, fits);
     QCOMPARE(fitsCodePage(text), fits);
+}
+
+void TestHostileInput::markupNextToCharactersOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("odd");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("less or equal sign") << u"≤"_s << QByteArray("&#8804;");
+    QTest::newRow("emoji") << u"🙂"_s << QByteArray("&#128578;");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) << QByteArray("&#65533;");
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) << QByteArray("&#65533;");
+}
+
+// A character the page's code page lacks becomes a reference; the markup
+// right after it stays markup.
+void TestHostileInput::markupNextToCharactersOutsideTheCodePage()
+{
+    QFETCH(QString, odd);
+    QFETCH(QByteArray, written);
+    QCOMPARE(encodePage(u"x"_s + odd + u"<b>ж</b>"_s), "x" + written + "<b>\xE6</b>");
 }
 
 void TestHostileInput::longEditorTexts_data()
