@@ -63,8 +63,10 @@ QString codePageBytewise(QByteArrayView bytes)
 
 QString expectedText(QByteArrayView bytes)
 {
+    // fromUtf8() drops a mark at the start of what it is given, so the rest is
+    // decoded behind a letter: a second mark belongs to the text.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
+        return QString::fromUtf8("a" + bytes.sliced(3).toByteArray()).sliced(1);
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char b) { return static_cast<unsigned char>(b) < 0x80; });
     if (!ascii) {
