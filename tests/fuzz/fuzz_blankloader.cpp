@@ -56,8 +56,9 @@ QString codePageBytewise(QByteArrayView bytes)
         return t;
     }();
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = table[static_cast<unsigned char>(bytes[i])];
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = table[static_cast<unsigned char>(byte)];
     return text;
 }
 
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QByteArrayView read =
         QByteArrayView(bytes).first(qMin(bytes.size(), MaxBlankFileBytes + 1));
-    const QStringList lines = linesOf(expectedText(read));
+    const QStringList lines = linesOf(expectedText(read), MaxBlankFileLines + 1);
     const bool tooBig = bytes.size() > MaxBlankFileBytes || lines.size() > MaxBlankFileLines;
     const QString detail =
         u"%1 bytes, %2 lines, count %3"_s.arg(bytes.size()).arg(lines.size()).arg(lineCount);

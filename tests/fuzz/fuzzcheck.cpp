@@ -28,12 +28,19 @@ QList<QByteArrayView> fieldsOf(QByteArrayView input)
     return fields;
 }
 
-QStringList linesOf(const QString& text)
+QStringList linesOf(const QString& text, qsizetype limit)
 {
     static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
-    QStringList lines = text.split(lineEnd);
-    if (lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator ends = lineEnd.globalMatch(text);
+    while (lines.size() < limit && ends.hasNext()) {
+        const QRegularExpressionMatch end = ends.next();
+        lines.append(text.sliced(from, end.capturedStart() - from));
+        from = end.capturedEnd();
+    }
+    if (lines.size() < limit && from < text.size())
+        lines.append(text.sliced(from));
     return lines;
 }
 

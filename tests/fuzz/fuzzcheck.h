@@ -25,8 +25,9 @@ QList<QByteArrayView> fieldsOf(QByteArrayView input);
 
 // The lines of a decoded blank file by a regular expression, independent of the
 // loader's own scan: a line ends at CR LF, a lone CR or a lone LF, and an unended
-// last line counts when it is not empty.
-QStringList linesOf(const QString& text);
+// last line counts when it is not empty. At most limit lines, which is all a
+// check needs to know about a text of many.
+QStringList linesOf(const QString& text, qsizetype limit);
 
 // A folder that lives as long as the fuzzing process.
 QTemporaryDir& scratchFolder();
