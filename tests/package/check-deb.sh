@@ -47,7 +47,9 @@ echo "Depends: $depends"
 for needed in qt6-translations-l10n fonts-liberation2 libqt6widgets6; do
     [[ ",$depends," =~ [,\ ]$needed[,\ ] ]] || { echo "FAIL: the package does not depend on $needed"; exit 1; }
 done
-dpkg-deb --contents "$deb" | grep -q ' \./usr/share/doc/vopronik/copyright$' ||
+# Listed in full first: grep -q would stop reading early and break dpkg-deb's pipe.
+contents=$(dpkg-deb --contents "$deb")
+grep -q ' \./usr/share/doc/vopronik/copyright$' <<<"$contents" ||
     { echo "FAIL: no usr/share/doc/vopronik/copyright in the package"; exit 1; }
 
 echo "== lintian"
