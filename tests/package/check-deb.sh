@@ -4,9 +4,10 @@
 # shown, and removes the package again. Changes the machine: it needs root, or
 # sudo without a password, and skips otherwise.
 #
-#   check-deb.sh BUILD_FOLDER
+#   check-deb.sh BUILD_FOLDER [CPACK]
 set -euo pipefail
 build=$(cd "$1" && pwd)
+cpack=${2:-cpack}
 skip=77
 
 sudo=()
@@ -34,7 +35,7 @@ trap cleanup EXIT
 chmod 755 "$scratch"
 
 echo "== making the package"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" ||
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" ||
     { cat "$scratch/cpack.log"; exit 1; }
 debs=("$scratch"/package/*.deb)
 ((${#debs[@]} == 1)) || { echo "expected one package, found: ${debs[*]}"; exit 1; }
