@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -68,8 +67,9 @@ bool FolderList::setPath(const QString& folder)
 void FolderList::refresh()
 {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // Our own pictures: the style would search the desktop's icon theme at every start.
+    const QIcon open(QStringLiteral(":/icons/folder-open.png"));
+    const QIcon closed(QStringLiteral(":/icons/folder-closed.png"));
 
     QStringList chain; // from the root down to the current folder
     for (QDir dir(path_);;) {
