@@ -18,8 +18,7 @@ bool hasBlankExtension(const QString& path)
 }
 
 // Calls lineRead for each line until it returns false. The last line needs no end mark.
-template <typename LineRead>
-void forEachLine(QStringView text, LineRead lineRead)
+template <typename LineRead> void forEachLine(QStringView text, LineRead lineRead)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -95,8 +94,8 @@ bool saveBlank(Module1& state, const QString& title, const QString& editorText, 
                                        "символы \\ / : * ? \" < > |"));
         return false;
     }
-    prompts.message(QStringLiteral("Введенный тест будет сохранен в виде текстового файла ") + CrLf +
-                    QDir::toNativeSeparators(state.WorkFolder) + title + CrLf +
+    prompts.message(QStringLiteral("Введенный тест будет сохранен в виде текстового файла ") +
+                    CrLf + QDir::toNativeSeparators(state.WorkFolder) + title + CrLf +
                     QStringLiteral("Вдальнейшем работа с ним может быть продолжена"));
     state.BlankPath = state.WorkFolder + title + QStringLiteral(".txt");
     const FileWrite written = writeFileAtomically(state.BlankPath, encodeBlank(editorText + CrLf));

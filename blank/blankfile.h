@@ -19,7 +19,8 @@ struct SelectionBoxes {
 
 inline constexpr int MaxBlankFileLines = 50;
 inline constexpr qint64 MaxBlankFileBytes = 1024 * 1024;
-inline const QString TooBigTitle = QStringLiteral("Это не заготовка для теста. Файл слишком велик...");
+inline const QString TooBigTitle =
+    QStringLiteral("Это не заготовка для теста. Файл слишком велик...");
 
 // Loads the file named in the file list from the working folder. Files not
 // ending in "txt" are passed over. Up to 50 lines are accepted; a longer or

@@ -17,13 +17,13 @@ struct Module1 {
 
     QString WorkFolder; // always ends with exactly one folder separator
     QString TestTitle;
-    QString PageName;   // base name of the page file, without folder and extension
+    QString PageName; // base name of the page file, without folder and extension
     QString BlankPath;
-    QString BlankText;  // lines of the last accepted blank file, each followed by CR LF
+    QString BlankText; // lines of the last accepted blank file, each followed by CR LF
     std::array<QString, ItemSlots> Items;
     qint16 LineCount = 0;
     qint16 QuestionCount = MaxQuestions;
-    QString AnswerKey;  // key digits of the questions, comma separated
+    QString AnswerKey; // key digits of the questions, comma separated
 };
 
 // Initialises the state as the selection window's load does: the working

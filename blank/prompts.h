@@ -12,7 +12,8 @@ public:
     virtual ~Prompts() = default;
 
     // A box with an OK button. An empty caption means the application's title.
-    virtual void message(const QString& text, const QString& caption = {}, Icon icon = Icon::None) = 0;
+    virtual void message(const QString& text, const QString& caption = {},
+                         Icon icon = Icon::None) = 0;
     // A box with Yes and No buttons; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;
     // An input dialog; returns the typed text, or an empty text when cancelled.

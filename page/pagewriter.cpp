@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include <initializer_list>
+#include <cstddef>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +15,103 @@ namespace {
 const QString SiteAddress = QStringLiteral(VOPRONIK_SITE_ADDRESS);
 const QString SiteLabel = QStringLiteral(VOPRONIK_SITE_LABEL);
 
-void append(QStringList& lines, std::initializer_list<QStringView> fixed)
+// The fixed lines of the page, in the order they are written; the lines that
+// carry the title, the site, the questions and the key are built between them.
+
+constexpr QStringView PageStart[] = {
+    u"<html><head>",
+    u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+    u"<title>",
+};
+
+constexpr QStringView InstructionPanel[] = {
+    u"</title></head>",
+    u" <P><i><font face=\"Arial\" size=\"2\">Тестирование требует разрешения запуска ",
+    u" активного содержимого страницы: <br>",
+    u"<b><font color=\"#000080\">программы-сценария проверки результата теста.",
+    u"</font></b></font></i> ",
+    u"<BR></P>",
+};
+
+constexpr QStringView TableStart[] = {
+    u"<TABLE width=\"100%\" bgColor= #E0E0E0>",
+    u"<TBODY>",
+    u"<TR>",
+    u"<TD width=\"500\"> &nbsp;</TD>",
+    u"<TD> <p align=\"center\"><b><font color=\"#000080\" size=\"2\">",
+    u"Страница создана с помощью программы VOPRONIK </font></b>",
+    u" </TD></TR>",
+    u"<TR>",
+    u"<TD width=\"500\">",
+    u"<P><i><b><FONT color=\"#008000\">",
+    u" - Пометьте точкой ответ, который вы считаете правильным.<br>",
+    u" - После прохождения теста нажмите кнопку «Проверка».",
+    u"</FONT></b></i></P></TD>",
+    u" <TD>",
+    u"<p align=\"center\"><font color=\"#000080\" size=\"2\">Сайт автора ",
+    u"программы: </font>",
+    u"<font color=\"#FF0000\"><b><br>",
+};
+
+constexpr QStringView TableEnd[] = {
+    u"</b></font></TD></TR>",
+    u"</TBODY></TABLE>",
+    u"",
+    u"<OL>",
+};
+
+constexpr QStringView QuestionEnd[] = {
+    u" value=\" Не проверено\">",
+    u"<P></P></DT>",
+};
+
+constexpr QStringView ListEnd[] = {
+    u"</LI>",
+    u"</OL>",
+    u"",
+    u"<INPUT id=anyCheck type=button value=\"Проверка\"> ",
+    u"<BR><BR><B>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
+    u"value=\"\" type=\"text\"></TEXTAREA>",
+    u"",
+};
+
+// The handler is attached by id, the key is an array literal and the time is
+// taken from toTimeString(), so the check runs in every current browser.
+constexpr QStringView ScriptStart[] = {
+    u"<SCRIPT language=JavaScript>",
+    u"<!-- ",
+    u"document.getElementById(\"anyCheck\").onclick=function() {",
+};
+
+constexpr QStringView ScriptCheck[] = {
+    u"var q=confirm(\"Проверить выполненный тест?\")",
+    u"if (q) {",
+    u"for (i = 0; i < vop; i++) ",
+    u"{",
+    u"n=a",
+    u"a+=document.all(\"R\"+i+k[i]).checked",
+    u"if (n<a) document.all(\"rem\"+i).value=\" Правильно \"",
+    u"else",
+    u"document.all(\"rem\"+i).value=\" Ответ неверен \"",
+    u"}",
+    u"osh-=a ",
+    u" alert(\"Правильных ответов: \" + a  + \".\")",
+    u"xdate=new Date()",
+    u"xs=new String(xdate)",
+    u"xs=xdate.toTimeString().slice(0,8)",
+    u"document.all.rez.value=document.all.rez.value+\"Правильных: \"+a+\" ошибок: \"+osh+\", "
+    u"время: \"+xs+\".\\n\"", // NOLINT(bugprone-suspicious-missing-comma): one long line
+    u"}",
+    u"}",
+    u"// -->",
+    u"</SCRIPT>",
+};
+
+constexpr QStringView PageEnd[] = {
+    u"", u" ", u"</TD></TR></TABLE>", u" ", u"</body></html>",
+};
+
+template <std::size_t N> void append(QStringList& lines, const QStringView (&fixed)[N])
 {
     for (const QStringView line : fixed)
         lines.append(line.toString());
@@ -23,28 +119,13 @@ void append(QStringList& lines, std::initializer_list<QStringView> fixed)
 
 void appendHead(QStringList& lines, const QString& title)
 {
-    append(lines, {u"<html><head>",
-                   u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
-                   u"<title>"});
+    append(lines, PageStart);
     lines.append(title);
-    append(lines, {u"</title></head>",
-                   u" <P><i><font face=\"Arial\" size=\"2\">Тестирование требует разрешения запуска ",
-                   u" активного содержимого страницы: <br>",
-                   u"<b><font color=\"#000080\">программы-сценария проверки результата теста.",
-                   u"</font></b></font></i> ", u"<BR></P>"});
+    append(lines, InstructionPanel);
     lines.append(u"<H1><FONT color=\"#FF0000\">"_s + title + u"</FONT> </H1>"_s);
-    append(lines, {u"<TABLE width=\"100%\" bgColor= #E0E0E0>", u"<TBODY>", u"<TR>",
-                   u"<TD width=\"500\"> &nbsp;</TD>",
-                   u"<TD> <p align=\"center\"><b><font color=\"#000080\" size=\"2\">",
-                   u"Страница создана с помощью программы VOPRONIK </font></b>", u" </TD></TR>",
-                   u"<TR>", u"<TD width=\"500\">", u"<P><i><b><FONT color=\"#008000\">",
-                   u" - Пометьте точкой ответ, который вы считаете правильным.<br>",
-                   u" - После прохождения теста нажмите кнопку «Проверка».",
-                   u"</FONT></b></i></P></TD>", u" <TD>",
-                   u"<p align=\"center\"><font color=\"#000080\" size=\"2\">Сайт автора ",
-                   u"программы: </font>", u"<font color=\"#FF0000\"><b><br>"});
+    append(lines, TableStart);
     lines.append(u"<a href=\""_s + SiteAddress + u"\">"_s + SiteLabel + u"</a>"_s);
-    append(lines, {u"</b></font></TD></TR>", u"</TBODY></TABLE>", u"", u"<OL>"});
+    append(lines, TableEnd);
 }
 
 void appendQuestion(QStringList& lines, const Module1& state, int q, const RadioOffsets& offsets)
@@ -60,40 +141,16 @@ void appendQuestion(QStringList& lines, const Module1& state, int q, const Radio
     }
     lines.append(u"<BR><B>Результат ответа: </B> <input type=text name=rem"_s + number +
                  u" size=15 maxlength=15 "_s);
-    append(lines, {u" value=\" Не проверено\">", u"<P></P></DT>"});
+    append(lines, QuestionEnd);
 }
 
-void appendListEnd(QStringList& lines)
-{
-    append(lines, {u"</LI>", u"</OL>", u"", u"<INPUT id=anyCheck type=button value=\"Проверка\"> ",
-                   u"<BR><BR><B>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
-                   u"value=\"\" type=\"text\"></TEXTAREA>", u""});
-}
-
-// The handler is attached by id, the key is an array literal and the time is
-// taken from toTimeString(), so the check runs in every current browser.
 void appendScript(QStringList& lines, const Module1& state)
 {
-    append(lines, {u"<SCRIPT language=JavaScript>", u"<!-- ",
-                   u"document.getElementById(\"anyCheck\").onclick=function() {"});
+    append(lines, ScriptStart);
     lines.append(u"var a=0, i=0, l=\"\", vop="_s + signSlot(state.QuestionCount) +
                  u", osh=vop, n=0"_s);
     lines.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
-    append(lines,
-           {u"var q=confirm(\"Проверить выполненный тест?\")", u"if (q) {",
-            u"for (i = 0; i < vop; i++) ", u"{", u"n=a", u"a+=document.all(\"R\"+i+k[i]).checked",
-            u"if (n<a) document.all(\"rem\"+i).value=\" Правильно \"", u"else",
-            u"document.all(\"rem\"+i).value=\" Ответ неверен \"", u"}", u"osh-=a ",
-            u" alert(\"Правильных ответов: \" + a  + \".\")", u"xdate=new Date()",
-            u"xs=new String(xdate)", u"xs=xdate.toTimeString().slice(0,8)",
-            u"document.all.rez.value=document.all.rez.value+\"Правильных: \"+a+\" ошибок: "
-            u"\"+osh+\", время: \"+xs+\".\\n\"",
-            u"}", u"}", u"// -->", u"</SCRIPT>"});
-}
-
-void appendTail(QStringList& lines)
-{
-    append(lines, {u"", u" ", u"</TD></TR></TABLE>", u" ", u"</body></html>"});
+    append(lines, ScriptCheck);
 }
 
 } // namespace
@@ -109,9 +166,9 @@ QString pageHtml(Module1& state, UniformSource& source)
     for (int q = 0; q < questionCount; ++q)
         appendQuestion(lines, state, q, arrangeQuestion(state, source));
     endPage(state);
-    appendListEnd(lines);
+    append(lines, ListEnd);
     appendScript(lines, state);
-    appendTail(lines);
+    append(lines, PageEnd);
     return lines.join(CrLf) + CrLf;
 }
 

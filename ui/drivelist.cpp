@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStorageInfo>
+
 #include <algorithm>
 
 namespace {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>

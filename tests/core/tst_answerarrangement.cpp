@@ -91,7 +91,8 @@ void TestAnswerArrangement::keyFormat()
     for (int q = 0; q < questions; ++q)
         arrangeQuestion(state, source);
     endPage(state);
-    const QRegularExpression format(QStringLiteral("^([123](,[123]){%1})?$").arg(qMax(0, questions - 1)));
+    const QRegularExpression format(
+        QStringLiteral("^([123](,[123]){%1})?$").arg(qMax(0, questions - 1)));
     QVERIFY2(format.match(state.AnswerKey).hasMatch(), qPrintable(state.AnswerKey));
     QCOMPARE(state.AnswerKey.count(u','), qMax(0, questions - 1));
     QCOMPARE(state.AnswerKey.size(), questions == 0 ? 0 : 2 * questions - 1);

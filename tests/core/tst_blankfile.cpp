@@ -101,21 +101,25 @@ void TestBlankFile::loadsAcceptedFiles_data()
     QTest::newRow("50 lines") << joined(numberedLines(50), "\r\n") << numberedLines(50);
     QTest::newRow("lone CR") << joined(blank, "\r") << blank;
     QTest::newRow("LF only") << joined(blank, "\n") << blank;
-    QTest::newRow("mixed ends") << cp1251(u"а\r\nб\rв\nг"_s) << QStringList{u"а"_s, u"б"_s, u"в"_s, u"г"_s};
+    QTest::newRow("mixed ends") << cp1251(u"а\r\nб\rв\nг"_s)
+                                << QStringList{u"а"_s, u"б"_s, u"в"_s, u"г"_s};
     QTest::newRow("last line unended") << cp1251(u"а\r\nб"_s) << QStringList{u"а"_s, u"б"_s};
-    QTest::newRow("empty lines count") << QByteArray("a\r\n\r\n\r\nb\r\n")
-                                       << QStringList{u"a"_s, u""_s, u""_s, u"b"_s};
+    QTest::newRow("empty lines count")
+        << QByteArray("a\r\n\r\n\r\nb\r\n") << QStringList{u"a"_s, u""_s, u""_s, u"b"_s};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
-    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + u"Вопрос 1\r\nОтвет ≤\r\n"_s.toUtf8()
-                                     << QStringList{u"Вопрос 1"_s, u"Ответ ≤"_s};
-    QTest::newRow("mark is not part of the first line")
-        << QByteArray("\xEF\xBB\xBF" "abc\r\n") << QStringList{u"abc"_s};
-    QTest::newRow("UTF-8 without mark") << QByteArray("Вопрос ≤ 2\r\nОтвет\r\n")
-                                        << QStringList{u"Вопрос ≤ 2"_s, u"Ответ"_s};
+    QTest::newRow("UTF-8 with mark")
+        << QByteArray("\xEF\xBB\xBF") + u"Вопрос 1\r\nОтвет ≤\r\n"_s.toUtf8()
+        << QStringList{u"Вопрос 1"_s, u"Ответ ≤"_s};
+    QTest::newRow("mark is not part of the first line") << QByteArray("\xEF\xBB\xBF"
+                                                                      "abc\r\n")
+                                                        << QStringList{u"abc"_s};
+    QTest::newRow("UTF-8 without mark")
+        << QByteArray("Вопрос ≤ 2\r\nОтвет\r\n") << QStringList{u"Вопрос ≤ 2"_s, u"Ответ"_s};
     QTest::newRow("ASCII only") << QByteArray("2+2?\r\n4\r\n") << QStringList{u"2+2?"_s, u"4"_s};
     QTest::newRow("invalid UTF-8 read as the code page")
         << QByteArray("\xC2\xEE\xEF\xF0\xEE\xF1\r\n") << QStringList{u"Вопрос"_s};
-    QTest::newRow("NUL bytes kept") << QByteArray("a\0b\r\n", 5) << QStringList{QString(u"a"_s + QChar(0) + u"b"_s)};
+    QTest::newRow("NUL bytes kept")
+        << QByteArray("a\0b\r\n", 5) << QStringList{QString(u"a"_s + QChar(0) + u"b"_s)};
     QTest::newRow("byte the code page leaves unassigned")
         << QByteArray("x\x98y\r\n") << QStringList{QString(u"x"_s + QChar(0x98) + u"y"_s)};
 }
@@ -314,7 +318,8 @@ void TestBlankFile::unusableTitleIsNotSaved()
     QCOMPARE(prompts_.texts(),
              QStringList{u"Название теста не может быть пустым и не может содержать символы "
                          u"\\ / : * ? \" < > |"_s});
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{});
     QCOMPARE(QDir(folder_->path() + u"/.."_s).exists(u"вне.txt"_s), false);
 }
 
@@ -365,7 +370,8 @@ void TestBlankFile::failedSaveLeavesOldFile()
     if (fault == u"folder")
         expected.append(u"Папка.txt"_s);
     expected.sort();
-    QStringList present = QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList present =
+        QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     present.sort();
     QCOMPARE(present, expected);
 }

@@ -21,20 +21,21 @@ void TestBlankParser::linesEndAtCarriageReturn_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("one block, CR LF") << u"Q\r\nA\r\nB\r\nC\r\n"_s << QStringList{u"Q"_s, u"A"_s, u"B"_s, u"C"_s};
+    QTest::newRow("one block, CR LF")
+        << u"Q\r\nA\r\nB\r\nC\r\n"_s << QStringList{u"Q"_s, u"A"_s, u"B"_s, u"C"_s};
     QTest::newRow("unended last line kept")
         << u"Q\r\nA\r\nB\r\nC"_s << QStringList{u"Q"_s, u"A"_s, u"B"_s, u"C"_s};
     QTest::newRow("lone CR") << u"Q\rA\r"_s << QStringList{u"Q"_s, u"A"_s};
     QTest::newRow("CR LF LF ends one line") << u"Q\r\n\nA\r\n"_s << QStringList{u"Q"_s, u"A"_s};
     QTest::newRow("LF only never ends a line") << u"Q\nA\nB\n"_s << QStringList{u"QAB"_s};
     QTest::newRow("LF only, ended by CR") << u"Q\nA\r"_s << QStringList{u"QA"_s};
-    QTest::newRow("empty ended line counts") << u"Q\r\n\r\nA\r\n"_s << QStringList{u"Q"_s, u""_s, u"A"_s};
+    QTest::newRow("empty ended line counts")
+        << u"Q\r\n\r\nA\r\n"_s << QStringList{u"Q"_s, u""_s, u"A"_s};
     QTest::newRow("two Enters after last block")
         << u"Q\r\nA\r\nB\r\nC\r\n\r\n"_s << QStringList{u"Q"_s, u"A"_s, u"B"_s, u"C"_s, u""_s};
     QTest::newRow("empty text") << QString() << QStringList{};
     QTest::newRow("only LF") << u"\n\n"_s << QStringList{};
-    QTest::newRow("markup and spaces kept")
-        << u" <b>x</b> \r\n"_s << QStringList{u" <b>x</b> "_s};
+    QTest::newRow("markup and spaces kept") << u" <b>x</b> \r\n"_s << QStringList{u" <b>x</b> "_s};
 }
 
 void TestBlankParser::linesEndAtCarriageReturn()
@@ -64,8 +65,7 @@ void TestBlankParser::lineLimit_data()
     QTest::newRow("41 ended lines") << crlfText(lines.mid(0, 41)) << 41 << false;
     QTest::newRow("42 ended lines") << crlfText(lines.mid(0, 42)) << 41 << true;
     QTest::newRow("60 ended lines") << crlfText(lines) << 41 << true;
-    QTest::newRow("41 ended and one unended")
-        << crlfText(lines.mid(0, 41)) + u"42"_s << 41 << true;
+    QTest::newRow("41 ended and one unended") << crlfText(lines.mid(0, 41)) + u"42"_s << 41 << true;
     QTest::newRow("40 ended and one unended")
         << crlfText(lines.mid(0, 40)) + u"41"_s << 41 << false;
 }

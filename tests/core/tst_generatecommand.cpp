@@ -91,8 +91,8 @@ void TestGenerateCommand::generate(const QString& title, const QString& text)
 
 QStringList TestGenerateCommand::folderEntries() const
 {
-    return QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                           QDir::Name);
+    return QDir(folder_->path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 void TestGenerateCommand::proposesCountFromLines_data()

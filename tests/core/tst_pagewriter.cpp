@@ -94,12 +94,13 @@ void TestPageWriter::oneQuestionInSecondOrder()
     ForcedSource source({0.50});
     const QStringList lines = pageLines(state, source);
     const QStringList block = lines.mid(HeadLines, BlockLines);
-    QCOMPARE(block, (QStringList{u"<LI><B>Q</B> "_s, u"<DT><INPUT id=R01 type=radio name=radio1>B"_s,
-                                 u"<DT><INPUT id=R02 type=radio name=radio1>A"_s,
-                                 u"<DT><INPUT id=R03 type=radio name=radio1>C"_s,
-                                 u"<BR><B>Результат ответа: </B> <input type=text name=rem0 size=15 "
-                                 u"maxlength=15 "_s,
-                                 u" value=\" Не проверено\">"_s, u"<P></P></DT>"_s}));
+    QCOMPARE(block,
+             (QStringList{u"<LI><B>Q</B> "_s, u"<DT><INPUT id=R01 type=radio name=radio1>B"_s,
+                          u"<DT><INPUT id=R02 type=radio name=radio1>A"_s,
+                          u"<DT><INPUT id=R03 type=radio name=radio1>C"_s,
+                          u"<BR><B>Результат ответа: </B> <input type=text name=rem0 size=15 "
+                          u"maxlength=15 "_s,
+                          u" value=\" Не проверено\">"_s, u"<P></P></DT>"_s}));
     QVERIFY(lines.contains(u"var a=0, i=0, l=\"\", vop= 1, osh=vop, n=0"_s));
     QVERIFY(lines.contains(u"var k=[2]"_s));
 }

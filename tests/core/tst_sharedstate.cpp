@@ -23,8 +23,8 @@ void TestSharedState::startUpSetsWorkFolderAndCount_data()
     QTest::newRow("root keeps one separator") << QStringLiteral("/") << QStringLiteral("/");
     QTest::newRow("already ends in separator")
         << QStringLiteral("/home/teacher/") << QStringLiteral("/home/teacher/");
-    QTest::newRow("cyrillic folder") << QStringLiteral("/home/Учитель/Тесты")
-                                     << QStringLiteral("/home/Учитель/Тесты/");
+    QTest::newRow("cyrillic folder")
+        << QStringLiteral("/home/Учитель/Тесты") << QStringLiteral("/home/Учитель/Тесты/");
 }
 
 void TestSharedState::startUpSetsWorkFolderAndCount()
@@ -59,7 +59,8 @@ void TestSharedState::usableFileNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("usable");
     QTest::addColumn<QString>("replaced");
-    QTest::newRow("plain") << QStringLiteral("Физика 7 класс") << true << QStringLiteral("Физика 7 класс");
+    QTest::newRow("plain") << QStringLiteral("Физика 7 класс") << true
+                           << QStringLiteral("Физика 7 класс");
     QTest::newRow("leading dash") << QStringLiteral("-тест") << true << QStringLiteral("-тест");
     QTest::newRow("emoji") << QStringLiteral("Тест 😀") << true << QStringLiteral("Тест 😀");
     QTest::newRow("empty") << QString() << false << QString();
@@ -67,7 +68,8 @@ void TestSharedState::usableFileNames_data()
     QTest::newRow("dot dot") << QStringLiteral("..") << false << QStringLiteral("..");
     QTest::newRow("three dots") << QStringLiteral("...") << true << QStringLiteral("...");
     QTest::newRow("backslash") << QStringLiteral("a\\b") << false << QStringLiteral("a-b");
-    QTest::newRow("slash") << QStringLiteral("../../etc/x") << false << QStringLiteral("..-..-etc-x");
+    QTest::newRow("slash") << QStringLiteral("../../etc/x") << false
+                           << QStringLiteral("..-..-etc-x");
     QTest::newRow("colon") << QStringLiteral("a:b") << false << QStringLiteral("a-b");
     QTest::newRow("star") << QStringLiteral("a*b") << false << QStringLiteral("a-b");
     QTest::newRow("question") << QStringLiteral("Что?") << false << QStringLiteral("Что-");

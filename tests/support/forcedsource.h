@@ -8,7 +8,10 @@
 
 class ForcedSource final : public UniformSource {
 public:
-    explicit ForcedSource(QList<double> draws) : draws_(std::move(draws)) {}
+    explicit ForcedSource(QList<double> draws)
+        : draws_(std::move(draws))
+    {
+    }
     void seed(quint32 value) override
     {
         seeds.append(value);

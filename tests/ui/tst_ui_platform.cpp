@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;

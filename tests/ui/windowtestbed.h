@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+
 #include <memory>
 
 class Form1;
