@@ -158,10 +158,11 @@ void TestHostileInput::fileCutOffInACharacter_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
+    const QByteArray mark("\xEF\xBB\xBF");
     QTest::newRow("UTF-8 mark, letter cut to one byte")
-        << QByteArray("\xEF\xBB\xBF" "a\r\nb\xD0") << u"a\r\nb\uFFFD\r\n"_s;
+        << mark + "a\r\nb\xD0" << u"a\r\nb\uFFFD\r\n"_s;
     QTest::newRow("UTF-8 mark, emoji cut to three bytes")
-        << QByteArray("\xEF\xBB\xBF" "a\r\n\xF0\x9F\x99") << u"a\r\n\uFFFD\uFFFD\uFFFD\r\n"_s;
+        << mark + "a\r\n\xF0\x9F\x99" << u"a\r\n\uFFFD\uFFFD\uFFFD\r\n"_s;
     QTest::newRow("no mark: every byte as the code page")
         << QByteArray("\xD0\xB0\r\nb\xD0") << u"Р°\r\nbР\r\n"_s;
 }
