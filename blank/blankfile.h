@@ -18,7 +18,7 @@ struct SelectionBoxes {
 };
 
 inline constexpr int MaxBlankFileLines = 50;
-inline constexpr qint64 MaxBlankFileBytes = 1024 * 1024;
+inline constexpr qint64 MaxBlankFileBytes = qint64(1) << 20;
 inline const QString TooBigTitle =
     QStringLiteral("Это не заготовка для теста. Файл слишком велик...");
 

@@ -6,7 +6,8 @@
 
 #include <QStringList>
 
-#include <cstddef>
+#include <array>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -18,22 +19,22 @@ const QString SiteLabel = QStringLiteral(VOPRONIK_SITE_LABEL);
 // The fixed lines of the page, in the order they are written; the lines that
 // carry the title, the site, the questions and the key are built between them.
 
-constexpr QStringView PageStart[] = {
+constexpr auto PageStart = std::to_array<QStringView>({
     u"<html><head>",
     u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
     u"<title>",
-};
+});
 
-constexpr QStringView InstructionPanel[] = {
+constexpr auto InstructionPanel = std::to_array<QStringView>({
     u"</title></head>",
     u" <P><i><font face=\"Arial\" size=\"2\">Тестирование требует разрешения запуска ",
     u" активного содержимого страницы: <br>",
     u"<b><font color=\"#000080\">программы-сценария проверки результата теста.",
     u"</font></b></font></i> ",
     u"<BR></P>",
-};
+});
 
-constexpr QStringView TableStart[] = {
+constexpr auto TableStart = std::to_array<QStringView>({
     u"<TABLE width=\"100%\" bgColor= #E0E0E0>",
     u"<TBODY>",
     u"<TR>",
@@ -51,21 +52,21 @@ constexpr QStringView TableStart[] = {
     u"<p align=\"center\"><font color=\"#000080\" size=\"2\">Сайт автора ",
     u"программы: </font>",
     u"<font color=\"#FF0000\"><b><br>",
-};
+});
 
-constexpr QStringView TableEnd[] = {
+constexpr auto TableEnd = std::to_array<QStringView>({
     u"</b></font></TD></TR>",
     u"</TBODY></TABLE>",
     u"",
     u"<OL>",
-};
+});
 
-constexpr QStringView QuestionEnd[] = {
+constexpr auto QuestionEnd = std::to_array<QStringView>({
     u" value=\" Не проверено\">",
     u"<P></P></DT>",
-};
+});
 
-constexpr QStringView ListEnd[] = {
+constexpr auto ListEnd = std::to_array<QStringView>({
     u"</LI>",
     u"</OL>",
     u"",
@@ -73,17 +74,17 @@ constexpr QStringView ListEnd[] = {
     u"<BR><BR><B>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
     u"value=\"\" type=\"text\"></TEXTAREA>",
     u"",
-};
+});
 
 // The handler is attached by id, the key is an array literal and the time is
 // taken from toTimeString(), so the check runs in every current browser.
-constexpr QStringView ScriptStart[] = {
+constexpr auto ScriptStart = std::to_array<QStringView>({
     u"<SCRIPT language=JavaScript>",
     u"<!-- ",
     u"document.getElementById(\"anyCheck\").onclick=function() {",
-};
+});
 
-constexpr QStringView ScriptCheck[] = {
+constexpr auto ScriptCheck = std::to_array<QStringView>({
     u"var q=confirm(\"Проверить выполненный тест?\")",
     u"if (q) {",
     u"for (i = 0; i < vop; i++) ",
@@ -99,19 +100,24 @@ constexpr QStringView ScriptCheck[] = {
     u"xdate=new Date()",
     u"xs=new String(xdate)",
     u"xs=xdate.toTimeString().slice(0,8)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, too long to stand as one literal
     u"document.all.rez.value=document.all.rez.value+\"Правильных: \"+a+\" ошибок: \"+osh+\", "
-    u"время: \"+xs+\".\\n\"", // NOLINT(bugprone-suspicious-missing-comma): one long line
+    u"время: \"+xs+\".\\n\"",
     u"}",
     u"}",
     u"// -->",
     u"</SCRIPT>",
-};
+});
 
-constexpr QStringView PageEnd[] = {
-    u"", u" ", u"</TD></TR></TABLE>", u" ", u"</body></html>",
-};
+constexpr auto PageEnd = std::to_array<QStringView>({
+    u"",
+    u" ",
+    u"</TD></TR></TABLE>",
+    u" ",
+    u"</body></html>",
+});
 
-template <std::size_t N> void append(QStringList& lines, const QStringView (&fixed)[N])
+void append(QStringList& lines, std::span<const QStringView> fixed)
 {
     for (const QStringView line : fixed)
         lines.append(line.toString());

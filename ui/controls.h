@@ -14,11 +14,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
-QLabel* placeLabel(QWidget* window, const QString& name, const QString& text, const QRect& place);
+QLabel* placeLabel(QWidget* window, const QString& name, const QString& text, const QRect& where);
 QPushButton* placeButton(QWidget* window, const QString& name, const QString& text,
-                         const QRect& place);
-QLineEdit* placeLineBox(QWidget* window, const QString& name, const QRect& place);
+                         const QRect& where);
+QLineEdit* placeLineBox(QWidget* window, const QString& name, const QRect& where);
 // Multi-line, with both scroll bars, lines never wrapped; Tab moves the focus on.
-QPlainTextEdit* placeTextBox(QWidget* window, const QString& name, const QRect& place);
+QPlainTextEdit* placeTextBox(QWidget* window, const QString& name, const QRect& where);
 
 void setTextColour(QWidget* control, const QColor& colour);

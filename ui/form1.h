@@ -27,6 +27,7 @@ class Form1 : public QWidget {
 public:
     explicit Form1(Services& services);
     ~Form1() override;
+    Q_DISABLE_COPY_MOVE(Form1)
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -16,7 +16,7 @@ LineControl::LineControl(QPoint from, QPoint to, int width, QColor colour, QWidg
     to_ = to - strip.topLeft();
 }
 
-void LineControl::paintEvent(QPaintEvent*)
+void LineControl::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setPen(QPen(colour_, width_, Qt::SolidLine, Qt::FlatCap));

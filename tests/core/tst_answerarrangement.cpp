@@ -100,7 +100,7 @@ void TestAnswerArrangement::keyFormat()
 
 void TestAnswerArrangement::seedsFromTimeOfDay()
 {
-    QCOMPARE(secondsSinceMidnight(QTime(0, 0, 0)), 0u);
+    QCOMPARE(secondsSinceMidnight(QTime(0, 0, 0)), 0U);
     QCOMPARE(secondsSinceMidnight(QTime(13, 45, 30, 999)), quint32(13 * 3600 + 45 * 60 + 30));
     Module1 state;
     ForcedSource source({0.5});

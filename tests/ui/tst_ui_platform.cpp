@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Runs act on the next modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget*)> act)
+void whenModal(const std::function<void(QWidget*)>& act)
 {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
@@ -106,7 +106,8 @@ void PlatformTest::messageBox()
     QFETCH(QString, titleShown);
     QFETCH(QString, textShown);
 
-    QString title, shown;
+    QString title;
+    QString shown;
     QMessageBox::Icon icon = QMessageBox::Question;
     Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
@@ -150,7 +151,9 @@ void PlatformTest::yesNo()
     QFETCH(int, press);
     QFETCH(bool, answer);
 
-    QString title, yes, no;
+    QString title;
+    QString yes;
+    QString no;
     whenModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) {
@@ -192,7 +195,9 @@ void PlatformTest::inputDialog()
     QFETCH(bool, accept);
     QFETCH(QString, answer);
 
-    QString title, label, cancel;
+    QString title;
+    QString label;
+    QString cancel;
     whenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QInputDialog*>(modal);
         if (!dialog) {

@@ -63,7 +63,7 @@ public:
     Form2* editing() const;
 
     // Clicks a button or any control at its centre.
-    bool click(QWidget* window, const QString& control);
+    bool click(QWidget* window, const QString& name);
     // A single mouse click on a file list entry.
     bool clickFile(const QString& name);
     enum class Entering { DoubleClick, EnterKey };
