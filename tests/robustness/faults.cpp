@@ -147,7 +147,7 @@ EndlessWriter::EndlessWriter(const QString& fifo)
     if (fd_ < 0)
         return;
     thread_ = std::thread([this] {
-        const QByteArray chunk(64 * 1024, 'x');
+        const QByteArray chunk(qsizetype(64) * 1024, 'x');
         while (!stop_) {
             if (::write(fd_, chunk.constData(), chunk.size()) < 0 && errno == EAGAIN) {
                 pollfd ready{fd_, POLLOUT, 0};

@@ -331,7 +331,7 @@ void TestFaultyFiles::endlessFilesAreReadOnlyToTheLimit()
     QVERIFY(fileLineCount_ >= 1 && fileLineCount_ <= MaxBlankFileLines + 1);
     // What was read and what is kept stay near the 1 MiB limit, however long
     // the file is; the slack is the read buffer and /proc's own text.
-    QVERIFY2(read <= MaxBlankFileBytes + 256 * 1024, qPrintable(QString::number(read)));
+    QVERIFY2(read <= MaxBlankFileBytes + qint64(256) * 1024, qPrintable(QString::number(read)));
     qint64 kept = 0;
     for (const QString& item : state_.Items)
         kept += item.size();

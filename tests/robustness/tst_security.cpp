@@ -30,9 +30,13 @@ const QString Marker = u"ВЗЛОМ"_s;
 // and every question answered Yes, up to a few dialogs, then Cancel.
 class AcceptingPrompts final : public Prompts {
 public:
-    void message(const QString& text, const QString&, Icon) override { messages.append(text); }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    QString askText(const QString&, const QString&, const QString& defaultAnswer) override
+    void message(const QString& text, const QString& /*caption*/, Icon /*icon*/) override
+    {
+        messages.append(text);
+    }
+    bool askYesNo(const QString& /*text*/, const QString& /*caption*/) override { return true; }
+    QString askText(const QString& /*prompt*/, const QString& /*caption*/,
+                    const QString& defaultAnswer) override
     {
         return ++asked <= 5 ? defaultAnswer : QString();
     }
