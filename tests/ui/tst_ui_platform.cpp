@@ -26,17 +26,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs act on the next modal dialog as soon as it is up.
-void whenModal(const std::function<void(QWidget*)>& act)
+// Runs act on the next modal dialog as soon as it is up; a dialog of another
+// kind is closed, so the call that showed it returns and the test fails.
+template <typename Dialog> void whenModal(const std::function<void(Dialog*)>& act)
 {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (auto* dialog = qobject_cast<Dialog*>(modal))
+            act(dialog);
+        else
+            modal->close();
     });
     poll->start();
 }
@@ -111,12 +116,7 @@ void PlatformTest::messageBox()
     QMessageBox::Icon icon = QMessageBox::Question;
     Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
-    whenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
+    whenModal<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         shown = box->text();
         icon = box->icon();
@@ -154,12 +154,7 @@ void PlatformTest::yesNo()
     QString title;
     QString yes;
     QString no;
-    whenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
+    whenModal<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         yes = buttonText(box->button(QMessageBox::Yes));
         no = buttonText(box->button(QMessageBox::No));
@@ -198,12 +193,7 @@ void PlatformTest::inputDialog()
     QString title;
     QString label;
     QString cancel;
-    whenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QInputDialog*>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
+    whenModal<QInputDialog>([&](QInputDialog* dialog) {
         title = dialog->windowTitle();
         label = dialog->labelText();
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
