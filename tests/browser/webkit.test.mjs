@@ -65,23 +65,42 @@ const INSTALL_COLLECTOR = `
 let driverProcess;
 let driver;
 
-pageSuite('webkit', async () => {
-    const port = await freePort();
-    driverProcess = spawn(driverPath, [`--port=${port}`], { env: browserEnv(), stdio: ['ignore', 'ignore', 'inherit'] });
-    await waitForDriver(port, driverProcess);
-
+async function startSession(port) {
     const capabilities = new Capabilities();
     capabilities.setBrowserName('MiniBrowser');
     capabilities.set('webkitgtk:browserOptions', { binary: miniBrowser, args: ['--automation', `--time-zone=${TIME_ZONE}`] });
     // Dialogs are answered here, one by one; none may be closed behind our back.
     capabilities.set('unhandledPromptBehavior', 'ignore');
-    driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
+    return new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
+}
+
+pageSuite('webkit', async () => {
+    const port = await freePort();
+    driverProcess = spawn(driverPath, [`--port=${port}`], { env: browserEnv(), stdio: ['ignore', 'ignore', 'inherit'] });
+    await waitForDriver(port, driverProcess);
+    driver = await startSession(port);
+
+    // On a loaded machine WebKit's web process now and then crashes while
+    // navigating, which ends the session. A load is tried once more in a new
+    // session; a page that itself crashes WebKit fails the second time too.
+    async function navigate(url) {
+        try {
+            await driver.get(url);
+        } catch (e) {
+            if (!(e instanceof errors.WebDriverError))
+                throw e;
+            console.error(`# WebKit lost the session loading ${url} (${e.name}: ${e.message}); one more try in a new session`);
+            await driver.quit().catch(() => {});
+            driver = await startSession(port);
+            await driver.get(url);
+        }
+    }
 
     return {
         dialogTypes: false,
         loadErrors: false,
         async load(url) {
-            await driver.get(url);
+            await navigate(url);
             await driver.executeScript(INSTALL_COLLECTOR);
         },
         evaluate: (fn, ...args) => driver.executeScript(`return (${fn}).apply(null, arguments)`, ...args),
