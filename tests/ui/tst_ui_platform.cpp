@@ -76,6 +76,7 @@ private Q_SLOTS:
     void textBoxKeepsTheText();
     void typedLineBreaksBecomeCrLf_data();
     void typedLineBreaksBecomeCrLf();
+    void viewerOpensTheFileInTheBrowser_data();
     void viewerOpensTheFileInTheBrowser();
 };
 
@@ -257,13 +258,26 @@ void PlatformTest::typedLineBreaksBecomeCrLf()
     QCOMPARE(coreTextOf(box), u"one\r\ntwo"_s);
 }
 
+void PlatformTest::viewerOpensTheFileInTheBrowser_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces and a hash") << u"Физика 9 класс#1.htm"_s;
+    QTest::newRow("percent and query") << u"50% верно?x=1.htm"_s;
+    QTest::newRow("shell syntax") << u"$(rm -rf ~); `id` & echo ' \"a\".htm"_s;
+    QTest::newRow("leading dash") << u"--help.htm"_s;
+    QTest::newRow("URL look-alike") << u"http:..example.org.htm"_s;
+}
+
+// The page reaches the browser as one file URL of exactly that path, never
+// through a command line that could split or run it.
 void PlatformTest::viewerOpensTheFileInTheBrowser()
 {
 #ifdef Q_OS_WIN
     QSKIP("Windows starts Explorer instead of the desktop's URL handler");
 #endif
+    QFETCH(QString, name);
     QTemporaryDir dir;
-    const QString page = dir.filePath(u"Физика 9 класс#1.htm"_s);
+    const QString page = dir.filePath(name);
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
 
