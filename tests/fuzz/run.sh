@@ -15,14 +15,24 @@ cmake --build build-fuzz --target fuzzers -j "$(nproc)"
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-mkdir -p build-fuzz/findings
+mkdir -p build-fuzz/findings build-fuzz/logs
+passed=0
 for seeds in tests/fuzz/corpus/*/; do
     target=$(basename "$seeds")
     corpus=build-fuzz/corpus/$target
+    log=build-fuzz/logs/$target.log
     mkdir -p "$corpus"
-    echo "== $target for ${seconds} s"
+    echo "== $target for ${seconds} s (log: $log)"
     # -timeout makes an input that takes more than 10 s a finding (a hang);
     # -rss_limit_mb one that needs more than 2 GiB.
-    "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" "$corpus" "$seeds"
+    if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" "$corpus" "$seeds" \
+        >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "fuzz: $passed passed, 1 failed ($target; its input is in build-fuzz/findings/)"
+        exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
+    passed=$((passed + 1))
 done
+echo "fuzz: $passed passed, 0 failed"
