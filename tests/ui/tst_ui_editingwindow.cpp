@@ -215,13 +215,9 @@ void EditingWindowTest::generateFromALoadedFile()
 void EditingWindowTest::choiceKeepsTheTextsUntilReopened()
 {
     WindowTestbed bed;
-    bed.writeBlank(u"Три.txt"_s, blankLines(3));
-    QVERIFY(bed.start());
-    Form1& window = bed.selection();
-    QVERIFY(bed.clickFile(u"Три.txt"_s));
-    QVERIFY(bed.click(&window, u"Command2"_s));
-    Form2* editor = bed.editing();
+    Form2* editor = bed.openBlankInEditor(u"Три.txt"_s, blankLines(3));
     QVERIFY(editor);
+    Form1& window = bed.selection();
     auto* titleBox = control<QLineEdit>(editor, u"Text2"_s);
     auto* content = control<QPlainTextEdit>(editor, u"Text1"_s);
     titleBox->end(false);

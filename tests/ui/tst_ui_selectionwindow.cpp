@@ -213,15 +213,10 @@ void SelectionWindowTest::createNew()
     QFETCH(QStringList, messages);
 
     WindowTestbed bed;
-    bed.writeBlank(u"Три.txt"_s, blankLines(3));
-    QVERIFY(bed.start());
-    Form1& window = bed.selection();
-    QVERIFY(bed.clickFile(u"Три.txt"_s));
-
     // A first visit leaves the focus in the editing window's title box.
-    QVERIFY(bed.click(&window, u"Command2"_s));
-    Form2* editor = bed.editing();
+    Form2* editor = bed.openBlankInEditor(u"Три.txt"_s, blankLines(3));
     QVERIFY(editor);
+    Form1& window = bed.selection();
     QVERIFY(QTest::qWaitForWindowActive(editor));
     auto* titleBox = control<QLineEdit>(editor, u"Text2"_s);
     QTest::mouseClick(titleBox, Qt::LeftButton);

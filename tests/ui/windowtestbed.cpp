@@ -57,6 +57,14 @@ bool WindowTestbed::start()
     return QTest::qWaitForWindowExposed(selection_.get());
 }
 
+Form2* WindowTestbed::openBlankInEditor(const QString& name, const QStringList& lines)
+{
+    writeBlank(name, lines);
+    if (!start() || !clickFile(name) || !click(selection_.get(), QStringLiteral("Command2")))
+        return nullptr;
+    return editing();
+}
+
 WindowTestbed::~WindowTestbed()
 {
     selection_.reset();

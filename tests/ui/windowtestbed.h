@@ -57,6 +57,9 @@ public:
 
     // Opens the selection window as the program does at start.
     bool start();
+    // Starts, clicks the blank file and takes it into the editing window with
+    // "Проверить - Ввести"; null when a step fails.
+    Form2* openBlankInEditor(const QString& name, const QStringList& lines);
     Form1& selection() { return *selection_; }
     // The editing window, or null. One closed by its close box lingers until
     // events run; wait for it to go before asking.
