@@ -8,10 +8,9 @@
 #include <QByteArrayView>
 #include <QString>
 
-inline constexpr const char* BlankCodePage = "windows-1251";
-
-// UTF-8 when the bytes start with its byte-order mark (which is dropped), or
-// when they are valid UTF-8 with non-ASCII characters; Windows-1251 otherwise.
+// UTF-8 or UTF-16 (either byte order) when the bytes start with that byte-order
+// mark, which is dropped; UTF-8 when they are valid UTF-8 with non-ASCII
+// characters; Windows-1251 otherwise.
 QString decodeBlank(QByteArrayView bytes);
 
 // Windows-1251 when that loads back as the same text, UTF-8 with the mark otherwise.

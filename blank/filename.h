@@ -1,11 +1,14 @@
 #pragma once
 
 // Which titles can name a blank or page file. A usable name stays inside the
-// working folder and is portable to Windows and USB sticks.
+// working folder and is portable to Windows and USB sticks: pages travel to
+// students' Windows computers.
 
 #include <QString>
 
 bool isUsableFileName(const QString& name);
 
-// The name with every unusable character replaced by "-".
-QString withUsableCharacters(const QString& name);
+// A usable name close to the given one, for the file name dialog to propose:
+// unusable characters and trailing dots and spaces become "-", and a device
+// name that Windows reserves gets a "-" after it. Empty only for an empty name.
+QString proposedFileName(const QString& name);

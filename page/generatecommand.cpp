@@ -14,6 +14,12 @@ namespace {
 
 const QString FileNameCaption = QStringLiteral("Введите имя файла теста");
 
+// A cancelled dialog, or an answer of spaces only, ends the command.
+bool endsTheCommand(const QString& answer)
+{
+    return answer.trimmed().isEmpty();
+}
+
 int questionCountBound(const Module1& state)
 {
     return qMin(Module1::MaxQuestions, state.LineCount / 4);
@@ -30,7 +36,7 @@ std::optional<int> askQuestionCount(const Module1& state, Prompts& prompts)
                                "некорректным"),
             QStringLiteral("Проверь количество вопросов теста"),
             QString::number(state.QuestionCount));
-        if (answer.trimmed().isEmpty())
+        if (endsTheCommand(answer))
             return std::nullopt;
         if (const std::optional<int> count = questionCountFromAnswer(answer, bound))
             return count;
@@ -45,8 +51,8 @@ std::optional<QString> usablePageName(QString name, Prompts& prompts)
     while (!isUsableFileName(name)) {
         name = prompts.askText(QStringLiteral("Имя файла не может содержать символы "
                                               "\\ / : * ? \" < > |. Измените его"),
-                               FileNameCaption, withUsableCharacters(name));
-        if (name.isEmpty())
+                               FileNameCaption, proposedFileName(name));
+        if (endsTheCommand(name))
             return std::nullopt;
     }
     return name;
@@ -61,7 +67,7 @@ std::optional<QString> settlePageName(const Module1& state, Prompts& prompts)
     const QString renamed = prompts.askText(
         QStringLiteral("Файл с таким именеи уже существует, пожалуйста измените его"),
         FileNameCaption, *name);
-    if (renamed.isEmpty())
+    if (endsTheCommand(renamed))
         return std::nullopt;
     return usablePageName(renamed, prompts);
 }

@@ -1,8 +1,8 @@
 #include "page/pageencoding.h"
 
+#include "blank/codepage.h"
+
 #include <QList>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 
@@ -16,20 +16,16 @@ QByteArray characterReference(QStringView character)
     return "&#" + QByteArray::number(character.toUcs4().value(0)) + ';';
 }
 
-// An encoder keeps reporting an error once it had one, so each character is
-// judged by whether its bytes decode back to it.
+// Each character on its own, so that one without a byte in the code page
+// cannot spoil the characters after it.
 QByteArray encodeByCodePoint(const QString& html)
 {
     QByteArray bytes;
     bytes.reserve(html.size());
-    // Stateless: a lone surrogate must not hold over and spoil the next character.
-    QStringEncoder encoder(PageCodePage, QStringEncoder::Flag::Stateless);
-    QStringDecoder decoder(PageCodePage, QStringDecoder::Flag::Stateless);
     for (qsizetype i = 0; i < html.size();) {
         const QStringView character = QStringView(html).sliced(i, codePointLength(html, i));
-        const QByteArray encoded = encoder.encode(character);
-        const QString decoded = decoder.decode(encoded);
-        bytes += decoded == character ? encoded : characterReference(character);
+        const std::optional<QByteArray> encoded = encodeWindows1251(character);
+        bytes += encoded ? *encoded : characterReference(character);
         i += character.size();
     }
     return bytes;
@@ -39,7 +35,7 @@ QByteArray encodeByCodePoint(const QString& html)
 
 QByteArray encodePage(const QString& html)
 {
-    QStringEncoder encoder(PageCodePage);
-    QByteArray bytes = encoder.encode(html);
-    return encoder.hasError() ? encodeByCodePoint(html) : bytes;
+    if (std::optional<QByteArray> bytes = encodeWindows1251(html))
+        return *std::move(bytes);
+    return encodeByCodePoint(html);
 }

@@ -6,6 +6,21 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr quint32 SecondsPerDay = 24 * 60 * 60;
+
+// True when the second lies from `from` to `to` going forward round the clock,
+// so a range that spans midnight (86399 to 1) holds 86399, 0 and 1 only.
+bool onClockBetween(quint32 second, quint32 from, quint32 to)
+{
+    const quint32 span = (to + SecondsPerDay - from) % SecondsPerDay;
+    const quint32 offset = (second + SecondsPerDay - from) % SecondsPerDay;
+    return second < SecondsPerDay && offset <= span;
+}
+
+} // namespace
+
 class TestAnswerArrangement : public QObject {
     Q_OBJECT
 
@@ -16,6 +31,8 @@ private Q_SLOTS:
     void drawBoundaries();
     void keyFormat_data();
     void keyFormat();
+    void clockRange_data();
+    void clockRange();
     void seedsFromTimeOfDay();
 };
 
@@ -98,6 +115,34 @@ void TestAnswerArrangement::keyFormat()
     QCOMPARE(state.AnswerKey.size(), questions == 0 ? 0 : 2 * questions - 1);
 }
 
+// The range check below must hold across midnight and refuse what lies outside.
+void TestAnswerArrangement::clockRange_data()
+{
+    QTest::addColumn<quint32>("second");
+    QTest::addColumn<quint32>("from");
+    QTest::addColumn<quint32>("to");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("same second") << 500U << 500U << 500U << true;
+    QTest::newRow("one second before") << 499U << 500U << 500U << false;
+    QTest::newRow("one second after") << 501U << 500U << 500U << false;
+    QTest::newRow("within the day") << 501U << 500U << 502U << true;
+    QTest::newRow("before midnight, range across it") << 86399U << 86399U << 1U << true;
+    QTest::newRow("midnight, range across it") << 0U << 86399U << 1U << true;
+    QTest::newRow("after the range across midnight") << 2U << 86399U << 1U << false;
+    QTest::newRow("before the range across midnight") << 86398U << 86399U << 1U << false;
+    QTest::newRow("noon against a range across midnight") << 43200U << 86399U << 1U << false;
+    QTest::newRow("not a second of the day") << SecondsPerDay << 86399U << 1U << false;
+}
+
+void TestAnswerArrangement::clockRange()
+{
+    QFETCH(quint32, second);
+    QFETCH(quint32, from);
+    QFETCH(quint32, to);
+    QFETCH(bool, inside);
+    QCOMPARE(onClockBetween(second, from, to), inside);
+}
+
 void TestAnswerArrangement::seedsFromTimeOfDay()
 {
     QCOMPARE(secondsSinceMidnight(QTime(0, 0, 0)), 0U);
@@ -108,8 +153,10 @@ void TestAnswerArrangement::seedsFromTimeOfDay()
     beginPage(state, source);
     const quint32 after = secondsSinceMidnight();
     QCOMPARE(source.seeds.size(), 1);
-    // Across midnight the seed wraps to a small number.
-    QVERIFY(source.seeds.first() >= before || source.seeds.first() <= after);
+    // The seed is the second the page was begun in; a fixed seed fails here.
+    const quint32 seed = source.seeds.first();
+    QVERIFY2(onClockBetween(seed, before, after),
+             qPrintable(QStringLiteral("seed %1 outside %2..%3").arg(seed).arg(before).arg(after)));
 }
 
 QTEST_GUILESS_MAIN(TestAnswerArrangement)

@@ -1,12 +1,12 @@
 #include "blank/blankfile.h"
 #include "blank/blanktext.h"
+#include "blank/codepage.h"
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,8 +16,7 @@ namespace {
 
 QByteArray cp1251(const QString& text)
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    return encodeWindows1251(text).value();
 }
 
 QByteArray joined(const QStringList& lines, const char* end)
@@ -122,6 +121,34 @@ void TestBlankFile::loadsAcceptedFiles_data()
         << QByteArray("a\0b\r\n", 5) << QStringList{QString(u"a"_s + QChar(0) + u"b"_s)};
     QTest::newRow("byte the code page leaves unassigned")
         << QByteArray("x\x98y\r\n") << QStringList{QString(u"x"_s + QChar(0x98) + u"y"_s)};
+
+    const QString unicodeText = u"Вопрос 1\r\nОтвет ≤ 🙂\r\n"_s;
+    const QStringList unicodeLines{u"Вопрос 1"_s, u"Ответ ≤ 🙂"_s};
+    QTest::newRow("UTF-16 LE with mark, Notepad's Unicode")
+        << utf16WithMark(unicodeText, QSysInfo::LittleEndian) << unicodeLines;
+    QTest::newRow("UTF-16 BE with mark, Unicode big endian")
+        << utf16WithMark(unicodeText, QSysInfo::BigEndian) << unicodeLines;
+    QTest::newRow("UTF-16 mixed ends") << utf16WithMark(u"а\r\nб\rв\nг"_s, QSysInfo::LittleEndian)
+                                       << QStringList{u"а"_s, u"б"_s, u"в"_s, u"г"_s};
+    // A unit 0D 0A (or 0A 0D) is one character, not a line end.
+    QTest::newRow("UTF-16 unit made of line-end bytes")
+        << utf16WithMark(u"a\u0D0Ab\u0A0Dc\r\n"_s, QSysInfo::LittleEndian)
+        << QStringList{u"a\u0D0Ab\u0A0Dc"_s};
+    QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << QStringList{};
+    QTest::newRow("UTF-16 second mark belongs to the text")
+        << utf16WithMark(u"\uFEFFa\r\n"_s, QSysInfo::BigEndian) << QStringList{u"\uFEFFa"_s};
+    QTest::newRow("UTF-16 cut off inside a unit")
+        << utf16WithMark(u"а\r\nб"_s, QSysInfo::LittleEndian) + '\x04'
+        << QStringList{u"а"_s, u"б\uFFFD"_s};
+    QTest::newRow("UTF-16 mark and one stray byte")
+        << QByteArray("\xFE\xFF\x04") << QStringList{u"\uFFFD"_s};
+    QTest::newRow("UTF-16 lone surrogates")
+        << utf16WithMark(QString(u"a"_s + QChar(0xD83D) + u"b"_s + QChar(0xDE42) + u"\r\n"_s),
+                         QSysInfo::LittleEndian)
+        << QStringList{u"a\uFFFDb\uFFFD"_s};
+    QTest::newRow("UTF-16 NUL unit kept")
+        << utf16WithMark(QString(u"a"_s + QChar(0) + u"b"_s), QSysInfo::BigEndian)
+        << QStringList{QString(u"a"_s + QChar(0) + u"b"_s)};
 }
 
 void TestBlankFile::loadsAcceptedFiles()
@@ -144,15 +171,19 @@ void TestBlankFile::loadsAcceptedFiles()
 
 void TestBlankFile::tooManyLinesIsNotABlank_data()
 {
-    QTest::addColumn<int>("lines");
-    QTest::newRow("51 lines") << 51;
-    QTest::newRow("5000 lines") << 5000;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("51 lines") << joined(numberedLines(51), "\r\n");
+    QTest::newRow("5000 lines") << joined(numberedLines(5000), "\r\n");
+    QTest::newRow("51 lines UTF-16 LE")
+        << utf16WithMark(crlfText(numberedLines(51)), QSysInfo::LittleEndian);
+    QTest::newRow("51 lines UTF-16 BE, LF only")
+        << utf16WithMark(numberedLines(51).join(u'\n'), QSysInfo::BigEndian);
 }
 
 void TestBlankFile::tooManyLinesIsNotABlank()
 {
-    QFETCH(int, lines);
-    writeBytes(folder_->filePath(u"long.txt"_s), joined(numberedLines(lines), "\r\n"));
+    QFETCH(QByteArray, bytes);
+    writeBytes(folder_->filePath(u"long.txt"_s), bytes);
     const SelectionBoxes boxes = load(u"long.txt"_s);
     QCOMPARE(boxes.title, std::optional<QString>(TooBigTitle));
     QCOMPARE(boxes.preview, std::optional<QString>(QString()));
@@ -170,6 +201,9 @@ void TestBlankFile::hugeFilesAnsweredAtOnce_data()
     QTest::newRow("4 GiB sparse") << (qint64(4) << 30) << QByteArray("Вопрос\r\n");
     QTest::newRow("one endless line") << (qint64(3) << 20) << QByteArray(64, 'x');
     QTest::newRow("just over 1 MiB") << MaxBlankFileBytes + 1 << QByteArray("a\r\n");
+    // The limit counts bytes, not the half as many UTF-16 characters.
+    QTest::newRow("UTF-16 just over 1 MiB")
+        << MaxBlankFileBytes + 1 << utf16WithMark(u"a\r\n"_s, QSysInfo::LittleEndian);
 }
 
 void TestBlankFile::hugeFilesAnsweredAtOnce()
@@ -290,6 +324,9 @@ void TestBlankFile::savedBlankLoadsBack_data()
     QTest::newRow("code page") << crlfText(blankLines(3));
     QTest::newRow("outside the code page") << u"x² ≤ 4\r\nда\r\nнет\r\n🙂\r\n"_s;
     QTest::newRow("unended last line") << u"а\r\nб"_s;
+    // In the code page these start with the bytes of a UTF-16 mark.
+    QTest::newRow("starts with яю") << u"яюА\r\nб\r\n"_s;
+    QTest::newRow("starts with юя") << u"юяА\r\nб\r\n"_s;
 }
 
 void TestBlankFile::savedBlankLoadsBack()
@@ -315,9 +352,10 @@ void TestBlankFile::unusableTitleIsNotSaved()
 {
     QFETCH(QString, title);
     QVERIFY(!saveBlank(state_, title, u"a\r\n"_s, prompts_));
-    QCOMPARE(prompts_.texts(),
-             QStringList{u"Название теста не может быть пустым и не может содержать символы "
-                         u"\\ / : * ? \" < > |"_s});
+    QCOMPARE(
+        prompts_.texts(),
+        QStringList{
+            u"Название теста не может быть пустым и не может содержать символы \\ / : * ? \" < > |"_s});
     QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{});
     QCOMPARE(QDir(folder_->path() + u"/.."_s).exists(u"вне.txt"_s), false);
@@ -342,6 +380,8 @@ void TestBlankFile::failedSaveLeavesOldFile()
     const QString text = QString(4000, u'ж');
     bool saved = true;
     if (fault == u"size limit") {
+        if (!FileSizeLimit::Available)
+            QSKIP("this system has no file size limit for a process");
         FileSizeLimit limit(100);
         saved = saveBlank(state_, title, text, prompts_);
     } else {

@@ -1,4 +1,5 @@
 #include "blank/blankparser.h"
+#include "blank/codepage.h"
 #include "page/generatecommand.h"
 #include "page/pagewriter.h"
 #include "support/filesizelimit.h"
@@ -8,7 +9,6 @@
 #include "support/scriptedprompts.h"
 
 #include <QDir>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,8 +27,7 @@ const QString ViewQuestion = u"Просматривать будем?"_s;
 
 QString decodedPage(const QString& path)
 {
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(readBytes(path));
+    return decodeWindows1251(readBytes(path));
 }
 
 } // namespace
@@ -53,6 +52,10 @@ private Q_SLOTS:
     void unusableTitleAsksForAName_data();
     void unusableTitleAsksForAName();
     void unusableRenameIsAskedAgain();
+    void clashAfterAnUnusableTitleProposesTheUsableName_data();
+    void clashAfterAnUnusableTitleProposesTheUsableName();
+    void blankNameAnswerEndsTheCommand_data();
+    void blankNameAnswerEndsTheCommand();
     void failedWriteIsReportedAndKeepsOldPage_data();
     void failedWriteIsReportedAndKeepsOldPage();
     void yesOpensThePage();
@@ -285,6 +288,76 @@ void TestGenerateCommand::unusableRenameIsAskedAgain()
     QCOMPARE(folderEntries(), QStringList{u"Физика.htm"_s});
 }
 
+void TestGenerateCommand::clashAfterAnUnusableTitleProposesTheUsableName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("usable");
+    QTest::newRow("forbidden character") << u"Что такое ток?"_s << u"Что такое ток-"_s;
+    QTest::newRow("device name") << u"CON"_s << u"CON-"_s;
+    QTest::newRow("device name with extension") << u"nul.ф"_s << u"nul-.ф"_s;
+    QTest::newRow("trailing dot") << u"Итог."_s << u"Итог-"_s;
+}
+
+// The proposal is taken, a page of that name exists: the clash dialog offers
+// the usable name, not the title again.
+void TestGenerateCommand::clashAfterAnUnusableTitleProposesTheUsableName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, usable);
+    writeBytes(pageFile(usable), "old");
+    prompts_.queueText(u"1"_s);
+    prompts_.queueText(usable);
+    prompts_.queueText(u"Новое"_s);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(1)));
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0].text, CountPrompt);
+    QCOMPARE(shown[1].text, UnusablePrompt);
+    QCOMPARE(shown[1].defaultAnswer, usable);
+    QCOMPARE(shown[2].text, ClashPrompt);
+    QCOMPARE(shown[2].caption, NameCaption);
+    QCOMPARE(shown[2].defaultAnswer, usable);
+    QCOMPARE(shown[3].text, ViewQuestion);
+    QStringList expected{usable + u".htm"_s, u"Новое.htm"_s};
+    expected.sort();
+    QCOMPARE(folderEntries(), expected);
+    QCOMPARE(readBytes(pageFile(usable)), QByteArray("old"));
+    QVERIFY(
+        decodedPage(pageFile(u"Новое"_s)).contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
+}
+
+void TestGenerateCommand::blankNameAnswerEndsTheCommand_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("answer");
+    // "Физика" clashes with the page already there; "Что?" cannot name a file.
+    QTest::newRow("clash, one space") << u"Физика"_s << u" "_s;
+    QTest::newRow("clash, spaces") << u"Физика"_s << u"    "_s;
+    QTest::newRow("clash, tab and spaces") << u"Физика"_s << u" \t "_s;
+    QTest::newRow("clash, cancelled") << u"Физика"_s << QString();
+    QTest::newRow("unusable title, spaces") << u"Что?"_s << u"  "_s;
+    QTest::newRow("unusable title, cancelled") << u"Что?"_s << QString();
+}
+
+// As in the count dialog, a name of spaces only ends the command: no page " .htm".
+void TestGenerateCommand::blankNameAnswerEndsTheCommand()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, answer);
+    writeBytes(pageFile(u"Физика"_s), "old");
+    prompts_.queueText(u"1"_s);
+    prompts_.queueText(answer);
+    generate(title, crlfText(blankLines(1)));
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, title == u"Физика" ? ClashPrompt : UnusablePrompt);
+    QCOMPARE(shown[1].caption, NameCaption);
+    QCOMPARE(folderEntries(), QStringList{u"Физика.htm"_s});
+    QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
+    QVERIFY(viewer_.opened.isEmpty());
+}
+
 void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage_data()
 {
     QTest::addColumn<QString>("fault");
@@ -313,6 +386,8 @@ void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage()
         state_.WorkFolder = folder_->path() + u"/gone/"_s;
     const QStringList before = folderEntries();
     if (fault == u"size limit") {
+        if (!FileSizeLimit::Available)
+            QSKIP("this system has no file size limit for a process");
         FileSizeLimit limit(1000);
         generate(title, crlfText(blankLines(10)));
     } else {

@@ -2,7 +2,6 @@
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
 
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,7 +41,6 @@ class TestPageWriter : public QObject {
 
 private Q_SLOTS:
     void matchesGoldenPage();
-    void codePageIsAvailable();
     void zeroQuestions();
     void oneQuestionInSecondOrder();
     void tenQuestions();
@@ -68,12 +66,6 @@ void TestPageWriter::matchesGoldenPage()
         QCOMPARE(got.size(), want.size());
     }
     QCOMPARE(state.AnswerKey, u"1,2,3"_s);
-}
-
-void TestPageWriter::codePageIsAvailable()
-{
-    QVERIFY(QStringDecoder("windows-1251").isValid());
-    QVERIFY(QStringEncoder("windows-1251").isValid());
 }
 
 void TestPageWriter::zeroQuestions()

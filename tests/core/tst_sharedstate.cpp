@@ -13,7 +13,28 @@ private Q_SLOTS:
     void startUpTouchesNothingElse();
     void usableFileNames_data();
     void usableFileNames();
+    void proposalIsUsable_data();
+    void proposalIsUsable();
 };
+
+namespace {
+
+// Every name made of one piece from each list, in order.
+QStringList combined(const QList<QStringList>& pieces)
+{
+    QStringList names{QString()};
+    for (const QStringList& choices : pieces) {
+        QStringList longer;
+        for (const QString& start : names) {
+            for (const QString& piece : choices)
+                longer << start + piece;
+        }
+        names = longer;
+    }
+    return names;
+}
+
+} // namespace
 
 void TestSharedState::startUpSetsWorkFolderAndCount_data()
 {
@@ -58,15 +79,15 @@ void TestSharedState::usableFileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("usable");
-    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<QString>("proposed");
     QTest::newRow("plain") << QStringLiteral("Физика 7 класс") << true
                            << QStringLiteral("Физика 7 класс");
     QTest::newRow("leading dash") << QStringLiteral("-тест") << true << QStringLiteral("-тест");
     QTest::newRow("emoji") << QStringLiteral("Тест 😀") << true << QStringLiteral("Тест 😀");
     QTest::newRow("empty") << QString() << false << QString();
-    QTest::newRow("dot") << QStringLiteral(".") << false << QStringLiteral(".");
-    QTest::newRow("dot dot") << QStringLiteral("..") << false << QStringLiteral("..");
-    QTest::newRow("three dots") << QStringLiteral("...") << true << QStringLiteral("...");
+    QTest::newRow("dot") << QStringLiteral(".") << false << QStringLiteral("-");
+    QTest::newRow("dot dot") << QStringLiteral("..") << false << QStringLiteral("--");
+    QTest::newRow("three dots") << QStringLiteral("...") << false << QStringLiteral("---");
     QTest::newRow("backslash") << QStringLiteral("a\\b") << false << QStringLiteral("a-b");
     QTest::newRow("slash") << QStringLiteral("../../etc/x") << false
                            << QStringLiteral("..-..-etc-x");
@@ -82,15 +103,98 @@ void TestSharedState::usableFileNames_data()
                          << QStringLiteral("a-b");
     QTest::newRow("C1 control") << QString(QStringLiteral("a") + QChar(0x85)) << false
                                 << QStringLiteral("a-");
+
+    // Windows drops trailing dots and spaces, so the file would be named otherwise.
+    QTest::newRow("trailing space")
+        << QStringLiteral("Физика ") << false << QStringLiteral("Физика-");
+    QTest::newRow("trailing dot") << QStringLiteral("Физика.") << false
+                                  << QStringLiteral("Физика-");
+    QTest::newRow("trailing dots and spaces")
+        << QStringLiteral("Итог. . ") << false << QStringLiteral("Итог----");
+    QTest::newRow("spaces only") << QStringLiteral("   ") << false << QStringLiteral("---");
+    QTest::newRow("forbidden then trailing dot")
+        << QStringLiteral("Что?.") << false << QStringLiteral("Что--");
+    QTest::newRow("dots and spaces inside")
+        << QStringLiteral(" a. b.c") << true << QStringLiteral(" a. b.c");
+    QTest::newRow("leading dot") << QStringLiteral(".con") << true << QStringLiteral(".con");
+
+    // Device names that Windows reserves, judged by the part before the first dot.
+    QTest::newRow("CON") << QStringLiteral("CON") << false << QStringLiteral("CON-");
+    QTest::newRow("prn lower case") << QStringLiteral("prn") << false << QStringLiteral("prn-");
+    QTest::newRow("Aux mixed case") << QStringLiteral("Aux") << false << QStringLiteral("Aux-");
+    QTest::newRow("NUL with extension")
+        << QStringLiteral("Nul.anything") << false << QStringLiteral("Nul-.anything");
+    QTest::newRow("con.txt") << QStringLiteral("con.txt") << false << QStringLiteral("con-.txt");
+    QTest::newRow("two extensions")
+        << QStringLiteral("AUX.tar.gz") << false << QStringLiteral("AUX-.tar.gz");
+    QTest::newRow("COM1") << QStringLiteral("COM1") << false << QStringLiteral("COM1-");
+    QTest::newRow("com9") << QStringLiteral("com9") << false << QStringLiteral("com9-");
+    QTest::newRow("LPT1") << QStringLiteral("LPT1") << false << QStringLiteral("LPT1-");
+    QTest::newRow("lPt9.htm") << QStringLiteral("lPt9.htm") << false << QStringLiteral("lPt9-.htm");
+    QTest::newRow("device, spaces before the dot")
+        << QStringLiteral("COM1  .htm") << false << QStringLiteral("COM1  -.htm");
+    QTest::newRow("device, trailing space")
+        << QStringLiteral("NUL ") << false << QStringLiteral("NUL-");
+    QTest::newRow("device, trailing dot")
+        << QStringLiteral("nul.") << false << QStringLiteral("nul-");
+    QTest::newRow("device with forbidden extension")
+        << QStringLiteral("con.?") << false << QStringLiteral("con-.-");
+    QTest::newRow("COM0 is no device") << QStringLiteral("COM0") << true << QStringLiteral("COM0");
+    QTest::newRow("COM10 is no device")
+        << QStringLiteral("COM10") << true << QStringLiteral("COM10");
+    QTest::newRow("LPT alone") << QStringLiteral("LPT") << true << QStringLiteral("LPT");
+    QTest::newRow("longer word") << QStringLiteral("CONSOLE.txt") << true
+                                 << QStringLiteral("CONSOLE.txt");
+    QTest::newRow("leading space before device")
+        << QStringLiteral(" CON") << true << QStringLiteral(" CON");
+    QTest::newRow("device inside the name")
+        << QStringLiteral("my con") << true << QStringLiteral("my con");
+    QTest::newRow("Cyrillic look-alike")
+        << QStringLiteral("СОМ1") << true << QStringLiteral("СОМ1");
 }
 
 void TestSharedState::usableFileNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, usable);
-    QFETCH(QString, replaced);
+    QFETCH(QString, proposed);
     QCOMPARE(isUsableFileName(name), usable);
-    QCOMPARE(withUsableCharacters(name), replaced);
+    QCOMPARE(proposedFileName(name), proposed);
+}
+
+void TestSharedState::proposalIsUsable_data()
+{
+    QTest::addColumn<QStringList>("names");
+    const QStringList ends{QString(), u" "_qs, u"."_qs, u".."_qs, u". "_qs, u"?"_qs, u"\t"_qs};
+    QTest::newRow("devices with extensions and ends")
+        << combined({{QString(), u" "_qs, u"."_qs, u"a"_qs},
+                     {u"con"_qs, u"CoN"_qs, u"nul"_qs, u"AUX"_qs, u"prn"_qs, u"com1"_qs, u"LPT9"_qs,
+                      u"com0"_qs},
+                     {QString(), u" "_qs, u"  "_qs},
+                     {QString(), u".txt"_qs, u".htm."_qs, u". "_qs, u"..x"_qs},
+                     ends});
+    QTest::newRow("dots, spaces and forbidden characters")
+        << combined({{QString(), u"."_qs, u" "_qs, u"/"_qs, u"x"_qs},
+                     {QString(), u"."_qs, u" "_qs, u":"_qs, u"я"_qs},
+                     {QString(), u"."_qs, u" "_qs, u"\u0085"_qs, u"1"_qs},
+                     ends});
+}
+
+// The file name dialog never proposes a name it would refuse again.
+void TestSharedState::proposalIsUsable()
+{
+    QFETCH(QStringList, names);
+    for (const QString& name : names) {
+        const QString proposed = proposedFileName(name);
+        if (name.isEmpty()) {
+            QVERIFY(proposed.isEmpty());
+            continue;
+        }
+        QVERIFY2(isUsableFileName(proposed),
+                 qPrintable(u'"' + name + u"\" -> \""_qs + proposed + u'"'));
+        if (isUsableFileName(name))
+            QCOMPARE(proposed, name);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSharedState)

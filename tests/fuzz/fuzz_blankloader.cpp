@@ -1,7 +1,7 @@
 // Any bytes as a blank file clicked in the file list. Checks that the loader
-// decodes them as the file declares (UTF-8 mark, valid UTF-8, or Windows-1251
-// byte by byte), splits lines at CR LF, CR and LF without losing or inventing
-// any, keeps the line count in range, and answers files of more than 50 lines
+// decodes them as the file declares (UTF-8 mark, UTF-16 mark in either byte
+// order, valid UTF-8, or Windows-1251 byte by byte), splits lines at CR LF, CR and LF without
+// losing or inventing any, keeps the line count in range, and answers files of more than 50 lines
 // or 1 MiB as too big while keeping the earlier blank.
 //
 // An input that starts with "\xFFPAD" and one more byte b stands for its rest
@@ -62,12 +62,37 @@ QString codePageBytewise(QByteArrayView bytes)
     return text;
 }
 
+// UTF-16 unit by unit; a lone surrogate and a byte left over at the end each
+// stand as U+FFFD.
+QString utf16Units(QByteArrayView bytes, bool bigEndian)
+{
+    QString units;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units +=
+            QChar(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+    }
+    // toUcs4() turns each lone surrogate into U+FFFD. Put back one by one, as
+    // fromUcs4() would drop a leading U+FEFF that belongs to the text.
+    QString text;
+    for (const uint codePoint : units.toUcs4())
+        text += QChar::fromUcs4(codePoint);
+    if (bytes.size() % 2 != 0)
+        text += QChar::ReplacementCharacter;
+    return text;
+}
+
 QString expectedText(QByteArrayView bytes)
 {
     // fromUtf8() drops a mark at the start of what it is given, so the rest is
     // decoded behind a letter: a second mark belongs to the text.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8("a" + bytes.sliced(3).toByteArray()).sliced(1);
+    if (bytes.startsWith("\xFF\xFE"))
+        return utf16Units(bytes.sliced(2), false);
+    if (bytes.startsWith("\xFE\xFF"))
+        return utf16Units(bytes.sliced(2), true);
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char b) { return static_cast<unsigned char>(b) < 0x80; });
     if (!ascii) {

@@ -3,6 +3,8 @@
 // usable one writes exactly "<title>.txt" inside the working folder and nothing
 // anywhere else, and that loading the saved blank gives back the text that was
 // saved plus the one line end the save adds, unless it is too big to be a blank.
+// Also that the name proposed for any title is usable (empty only for an empty
+// title) and is the title itself when that is usable.
 //
 // Input: the title, the separator, the editor text. The editor hands over its
 // text with CR LF line ends only, so lone CRs and LFs become CR LF first.
@@ -56,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScriptedPrompts prompts;
     const bool saved = saveBlank(state, title, text, prompts);
     const QString detail = u"title "_s + visible(title);
+
+    const QString proposed = proposedFileName(title);
+    FUZZ_CHECK(proposed.isEmpty() == title.isEmpty(), detail);
+    FUZZ_CHECK(title.isEmpty() || isUsableFileName(proposed),
+               detail + u" proposed as "_s + visible(proposed));
+    FUZZ_CHECK(!isUsableFileName(title) || proposed == title,
+               detail + u" proposed as "_s + visible(proposed));
 
     FUZZ_CHECK(entriesOf(outer) == QStringList{u"work"_s},
                detail + u": "_s + entriesOf(outer).join(u", "_s));

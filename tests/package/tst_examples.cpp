@@ -5,6 +5,7 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
+#include "blank/codepage.h"
 #include "blank/module1.h"
 #include "page/pagewriter.h"
 #include "support/forcedsource.h"
@@ -97,7 +98,7 @@ void TestExamples::blankLoadsAndMakesAPage()
     state.PageName = title;
     state.QuestionCount = static_cast<qint16>(lines / 4);
     ForcedSource draws({0.10, 0.50, 0.90});
-    const QString page = QStringDecoder("windows-1251").decode(renderPage(state, draws));
+    const QString page = decodeWindows1251(renderPage(state, draws));
     QVERIFY2(page.contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s), qPrintable(page));
     QVERIFY2(page.contains(inPage), qPrintable(page));
 }

@@ -5,6 +5,7 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
+#include "blank/codepage.h"
 #include "blank/filename.h"
 #include "page/generatecommand.h"
 #include "page/pageencoding.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,8 +34,7 @@ const QString UnusableNamePrompt =
 // character, as a browser shows it.
 QString pageAsShown(const QByteArray& bytes)
 {
-    QStringDecoder decoder("windows-1251");
-    QString text = decoder.decode(bytes);
+    QString text = decodeWindows1251(bytes);
     static const QRegularExpression reference(u"&#([0-9]+);"_s);
     QString shown;
     qsizetype from = 0;
@@ -128,6 +127,11 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage_data()
         << QByteArray("x\x98y\r\n1\r\n2\r\n3\r\n") << QString(u"x"_s + QChar(0x98) + u"y"_s);
     QTest::newRow("UTF-8 mark then invalid UTF-8")
         << QByteArray("\xEF\xBB\xBF\xFF?\r\n1\r\n2\r\n3\r\n") << u"\uFFFD?"_s;
+    QTest::newRow("UTF-16 with a NUL unit and a lone surrogate")
+        << utf16WithMark(
+               QString(u"Во"_s + QChar(0) + QChar(0xDC00) + u"прос ≤\r\nа\r\nб\r\nв\r\n"_s),
+               QSysInfo::LittleEndian)
+        << QString(u"Во"_s + QChar(0) + u"\uFFFDпрос ≤"_s);
 }
 
 void TestHostileInput::oddBytesSurviveLoadSaveAndPage()
@@ -163,6 +167,11 @@ void TestHostileInput::fileCutOffInACharacter_data()
         << mark + "a\r\nb\xD0" << u"a\r\nb\uFFFD\r\n"_s;
     QTest::newRow("UTF-8 mark, emoji cut to three bytes")
         << mark + "a\r\n\xF0\x9F\x99" << u"a\r\n\uFFFD\uFFFD\uFFFD\r\n"_s;
+    QTest::newRow("UTF-16 LE mark, letter cut to one byte")
+        << utf16WithMark(u"a\r\nb"_s, QSysInfo::LittleEndian) + '\x30' << u"a\r\nb\uFFFD\r\n"_s;
+    QTest::newRow("UTF-16 BE mark, emoji cut after its first unit and a byte")
+        << utf16WithMark(u"a\r\n\U0001F642"_s, QSysInfo::BigEndian).chopped(1)
+        << u"a\r\n\uFFFD\uFFFD\r\n"_s;
     QTest::newRow("no mark: every byte as the code page")
         << QByteArray("\xD0\xB0\r\nb\xD0") << u"Р°\r\nbР\r\n"_s;
 }
@@ -302,12 +311,19 @@ void TestHostileInput::titles_data()
     QTest::newRow("DEL") << QString(u"a"_s + QChar(0x7F) + u"b"_s) << u"a-b"_s;
     QTest::newRow("C1 control NEL") << u"a\u0085b"_s << u"a-b"_s;
     QTest::newRow("Cyrillic") << u"Физика 7 класс"_s << QString();
-    QTest::newRow("spaces around") << u"  Физика  "_s << QString();
-    QTest::newRow("spaces only") << u"   "_s << QString();
+    QTest::newRow("leading spaces") << u"  Физика"_s << QString();
+    // Windows drops trailing spaces and dots from a name.
+    QTest::newRow("spaces around") << u"  Физика  "_s << u"  Физика--"_s;
+    QTest::newRow("spaces only") << u"   "_s << u"---"_s;
+    QTest::newRow("trailing dot") << u"Итог."_s << u"Итог-"_s;
+    // Device names Windows reserves, with or without an extension.
+    QTest::newRow("device CON") << u"CON"_s << u"CON-"_s;
+    QTest::newRow("device nul.txt") << u"nul.txt"_s << u"nul-.txt"_s;
+    QTest::newRow("device Lpt3 before spaces and a dot") << u"Lpt3 .x"_s << u"Lpt3 -.x"_s;
     QTest::newRow("emoji") << u"Тест 🙂"_s << QString();
     QTest::newRow("leading dash") << u"-rf"_s << QString();
     QTest::newRow("two leading dashes") << u"--help"_s << QString();
-    QTest::newRow("three dots") << u"..."_s << QString();
+    QTest::newRow("three dots") << u"..."_s << u"---"_s;
     QTest::newRow("right-to-left override") << u"\u202Etxt.exe"_s << QString();
 }
 

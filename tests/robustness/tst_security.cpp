@@ -55,6 +55,13 @@ QStringList everythingUnder(const QString& folder)
     return found;
 }
 
+// Shell syntax of both kinds of system; Windows allows no double quote in a name.
+#ifdef Q_OS_WIN
+const QString OddFolderName = u"-папка $(touch ВЗЛОМ) 'a' & ^b %PATH% #1 %20"_s;
+#else
+const QString OddFolderName = u"-папка $(touch ВЗЛОМ) 'a' \"b\" #1 %20"_s;
+#endif
+
 } // namespace
 
 class TestSecurity : public QObject {
@@ -99,7 +106,7 @@ void TestSecurity::init()
 {
     outer_.emplace();
     QVERIFY(outer_->isValid());
-    work_ = outer_->filePath(u"-папка $(touch ВЗЛОМ) 'a' \"b\" #1 %20"_s);
+    work_ = outer_->filePath(OddFolderName);
     QVERIFY(QDir().mkdir(work_));
     QVERIFY(QDir::setCurrent(outer_->path()));
     state_ = Module1{};
@@ -142,6 +149,10 @@ void TestSecurity::namesStayInTheWorkingFolder_data()
     QTest::newRow("long option") << u"--help"_s;
     QTest::newRow("quotes") << u"'a' \"b\""_s;
     QTest::newRow("glob") << u"*"_s;
+    QTest::newRow("device") << u"CON"_s;
+    QTest::newRow("device with extension") << u"nul.txt"_s;
+    QTest::newRow("trailing dot") << u"вне."_s;
+    QTest::newRow("trailing space") << u"вне "_s;
 }
 
 // Each text serves as the title and in the blank's lines, goes through
@@ -165,18 +176,14 @@ void TestSecurity::namesStayInTheWorkingFolder()
     QStringList expected;
     if (usable)
         expected << title + u".txt"_s;
-    const QString pageName = usable ? title : withUsableCharacters(title);
-    const bool pageWritten = isUsableFileName(pageName);
-    if (pageWritten)
-        expected << pageName + u".htm"_s;
+    // The proposal for every title is usable, so taking it always writes the page.
+    const QString pageName = usable ? title : proposedFileName(title);
+    QVERIFY2(isUsableFileName(pageName), qPrintable(pageName));
+    expected << pageName + u".htm"_s;
     expected.sort();
     QCOMPARE(everythingUnder(work_), expected);
     QCOMPARE(everythingUnder(outer_->path()).size(), expected.size() + 1);
 
-    if (!pageWritten) {
-        QVERIFY(viewer_.opened.isEmpty());
-        return;
-    }
     QCOMPARE(viewer_.opened.size(), 1);
     const QString opened = viewer_.opened.first();
     QCOMPARE(opened, work_ + u'/' + pageName + u".htm"_s);

@@ -1,13 +1,25 @@
 #pragma once
 
 // Makes every write past the given size fail with EFBIG while it lives, even
-// for root, whom file permissions do not bind.
+// for root, whom file permissions do not bind. Windows has no such limit for
+// a process: there `Available` is false and a test of it skips.
+
+#ifdef Q_OS_WIN
+
+class FileSizeLimit {
+public:
+    static constexpr bool Available = false;
+    explicit FileSizeLimit(long long /*bytes*/) {}
+};
+
+#else
 
 #include <csignal>
 #include <sys/resource.h>
 
 class FileSizeLimit {
 public:
+    static constexpr bool Available = true;
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &saved_);
@@ -28,3 +40,5 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+#endif

@@ -24,6 +24,21 @@ QString crlfText(const QStringList& lines)
     return text;
 }
 
+QByteArray utf16WithMark(const QString& text, QSysInfo::Endian byteOrder)
+{
+    QByteArray bytes;
+    const auto append = [&](char16_t unit) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        const bool bigEndian = byteOrder == QSysInfo::BigEndian;
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    };
+    append(u'\uFEFF');
+    for (const QChar unit : text)
+        append(unit.unicode());
+    return bytes;
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

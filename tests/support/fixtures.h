@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QSysInfo>
 
 // The lines of a blank of the given number of blocks: "Вопрос n", "Правильный
 // ответ n", "Неверный ответ n-1", "Неверный ответ n-2", n counted from 1.
@@ -12,6 +13,10 @@ QStringList blankLines(int blocks);
 
 // Lines each followed by CR LF, as the editor hands its text to the logic.
 QString crlfText(const QStringList& lines);
+
+// The text as Windows editors save "Unicode": the mark FF FE (little endian) or
+// FE FF (big endian), then each UTF-16 unit in that byte order.
+QByteArray utf16WithMark(const QString& text, QSysInfo::Endian byteOrder);
 
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
