@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures in docs/screenshots/: the three windows under Xvfb, driven
-# with the mouse as a teacher would, and the page they generate, checked in
+# with the mouse as a teacher would, the same windows on a dark desktop
+# (*-dark.png, grabbed offscreen), and the page they generate, checked in
 # headless Chromium.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]     (default: build)
@@ -11,8 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 program=$repo/${1:-build}/vopronik
+dark_shots=$repo/${1:-build}/tests/ui/dark_screenshots
 out=$repo/docs/screenshots
 [[ -x $program ]] || { echo "no program at $program: build it first (scripts/build.sh)" >&2; exit 1; }
+[[ -x $dark_shots ]] || { echo "no $dark_shots: build the tests too" >&2; exit 1; }
 for tool in Xvfb xdotool import chromium node; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
@@ -63,6 +66,11 @@ shoot() {
 }
 
 mkdir -p "$out"
+# The same three windows on a dark desktop, grabbed offscreen before a page is
+# generated into the folder: they keep their own light form.
+(cd "$work" && QT_QPA_PLATFORM=offscreen "$dark_shots" "$out" 2>/dev/null) |
+    sed 's|^wrote .*/|wrote docs/screenshots/|'
+
 (cd "$work" && exec env QT_QPA_PLATFORM=xcb "$program" >"$scratch/program.log" 2>&1) &
 program_pid=$!
 

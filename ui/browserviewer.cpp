@@ -5,12 +5,31 @@
 #include <QProcess>
 #include <QUrl>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <array>
+
+ViewerCommand explorerCommand(const QString& pagePath)
+{
+    std::array<wchar_t, MAX_PATH> folder{};
+    const UINT length = GetWindowsDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+    const QString windows = QString::fromWCharArray(folder.data(), static_cast<int>(length));
+    return {QDir::toNativeSeparators(windows + QStringLiteral("/explorer.exe")),
+            {QDir::toNativeSeparators(pagePath)}};
+}
+
 bool BrowserViewer::open(const QString& pagePath)
 {
-#ifdef Q_OS_WIN
-    return QProcess::startDetached(QStringLiteral("explorer.exe"),
-                                   {QDir::toNativeSeparators(pagePath)});
-#else
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(pagePath));
-#endif
+    const ViewerCommand command = explorerCommand(pagePath);
+    return QProcess::startDetached(command.program, command.arguments);
 }
+
+#else
+
+bool BrowserViewer::open(const QString& pagePath)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(pagePath));
+}
+
+#endif

@@ -55,3 +55,9 @@ void setTextColour(QWidget* control, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     control->setPalette(palette);
 }
+
+void chainTabOrder(const QList<QWidget*>& controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}

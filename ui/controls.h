@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -22,3 +23,6 @@ QLineEdit* placeLineBox(QWidget* window, const QString& name, const QRect& where
 QPlainTextEdit* placeTextBox(QWidget* window, const QString& name, const QRect& where);
 
 void setTextColour(QWidget* control, const QColor& colour);
+
+// Tab and Shift+Tab go through controls in this order and round again.
+void chainTabOrder(const QList<QWidget*>& controls);

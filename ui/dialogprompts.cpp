@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString captionOr(const QString& caption)
@@ -55,14 +57,15 @@ QString DialogPrompts::askText(const QString& prompt, const QString& caption,
 
 QWidget* DialogPrompts::owner()
 {
-    // The window just shown may not be active yet, so fall back to any window in view.
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+    // Boxes belong to the window the user works in, the selection or the editing
+    // window, one of which is in view at a time; the About window beside them owns
+    // none. A window just shown may not be active yet.
+    const auto worksIn = [](const QWidget* window) {
+        return window && window->isVisible() && window->windowType() == Qt::Window;
+    };
+    if (QWidget* active = QApplication::activeWindow(); worksIn(active))
         return active;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->isVisible() && window->isWindow() &&
-            !window->windowFlags().testFlag(Qt::Popup) && window->windowType() != Qt::ToolTip)
-            return window;
-    }
-    return nullptr;
+    const auto found = std::find_if(windows.cbegin(), windows.cend(), worksIn);
+    return found != windows.cend() ? *found : nullptr;
 }

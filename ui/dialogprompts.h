@@ -1,7 +1,8 @@
 #pragma once
 
 // The prompts of the running program: modal Qt message boxes and input
-// dialogs, shown over the window the user is working in.
+// dialogs, shown over the selection or the editing window, whichever is in
+// view, never over the About window.
 
 #include "blank/prompts.h"
 

@@ -12,11 +12,6 @@ QString withSlash(const QString& root)
     return root.endsWith(u'/') ? root : root + u'/';
 }
 
-QString rootOf(const QString& folder)
-{
-    return withSlash(QStorageInfo(folder).rootPath());
-}
-
 #ifndef Q_OS_WIN
 // Removable media and hand-made mounts; pseudo and system volumes stay out.
 bool isUserMount(const QString& root)
@@ -25,6 +20,20 @@ bool isUserMount(const QString& root)
            root.startsWith(u"/mnt/");
 }
 #endif
+
+// Windows shows a drive as its letter in lower case with the colon ("c:"),
+// Linux a volume by its mount path; the label follows in brackets.
+QString captionOf(const Drive& drive)
+{
+#ifdef Q_OS_WIN
+    const QString root = drive.root.size() == 3 && drive.root[1] == u':'
+                             ? drive.root.left(2).toLower()
+                             : QDir::toNativeSeparators(drive.root);
+#else
+    const QString root = drive.root;
+#endif
+    return drive.label.isEmpty() ? root : root + QStringLiteral(" [") + drive.label + u']';
+}
 
 int indexOfDriveHolding(const QList<Drive>& drives, const QString& folder)
 {
@@ -58,6 +67,11 @@ QList<Drive> DriveList::systemDrives(const QString& folder)
         }
         drives.append({root, label});
     };
+    // Each QStorageInfo reads the whole mount table, so one for each place.
+    const auto addVolumeOf = [&add](const QString& place) {
+        const QStorageInfo volume(place);
+        add(withSlash(volume.rootPath()), volume.name());
+    };
 #ifdef Q_OS_WIN
     for (const QFileInfo& letter : QDir::drives()) {
         const QStorageInfo volume(letter.absolutePath());
@@ -65,14 +79,14 @@ QList<Drive> DriveList::systemDrives(const QString& folder)
     }
 #else
     add(QStringLiteral("/"), QStorageInfo::root().name());
-    add(rootOf(QDir::homePath()), QStorageInfo(QDir::homePath()).name());
+    addVolumeOf(QDir::homePath());
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = withSlash(volume.rootPath());
         if (volume.isValid() && isUserMount(root))
             add(root, volume.name());
     }
 #endif
-    add(rootOf(folder), QStorageInfo(folder).name());
+    addVolumeOf(folder);
     std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) {
         return a.root.compare(b.root, Qt::CaseInsensitive) < 0;
     });
@@ -83,10 +97,8 @@ void DriveList::setDrives(const QList<Drive>& drives, const QString& folder)
 {
     drives_ = drives;
     clear();
-    for (const Drive& d : drives_) {
-        const QString root = QDir::toNativeSeparators(d.root);
-        addItem(d.label.isEmpty() ? root : root + QStringLiteral(" [") + d.label + u']');
-    }
+    for (const Drive& d : drives_)
+        addItem(captionOf(d));
     shown_ = previous_ = indexOfDriveHolding(drives_, folder);
     setCurrentIndex(shown_);
 }

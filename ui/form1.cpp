@@ -47,6 +47,7 @@ Form1::Form1(Services& services)
     setWindowTitle(QStringLiteral("  Выбор"));
     setWindowIcon(look::programIcon());
     resize(592, 453);
+    setPalette(look::formPalette());
 
     Label1 = placeLabel(this, QStringLiteral("Label1"), look::ProgramTitle, {88, 8, 393, 41});
     Label1->setFont(look::arial(24, look::Bold));
@@ -118,6 +119,8 @@ Form1::Form1(Services& services)
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
 
+    nameForScreenReaders();
+    orderTabStops();
     Form_Load();
 }
 
@@ -130,6 +133,31 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     event->accept();
+}
+
+void Form1::nameForScreenReaders()
+{
+    Command5->setAccessibleName(QStringLiteral("О программе"));
+    Command5->setAccessibleDescription(QStringLiteral("Открывает окно «О программе»"));
+    File1->setAccessibleName(QStringLiteral("Файлы"));
+    Dir1->setAccessibleName(QStringLiteral("Папки"));
+    Drive1->setAccessibleName(QStringLiteral("Диски"));
+    // Qt on Linux speaks a combo box by the entry shown, never by its name.
+    Drive1->setAccessibleDescription(QStringLiteral("Диск, на котором ищутся файлы заготовок"));
+    Label2->setBuddy(Text2);
+    Text2->setAccessibleName(Label2->text());
+    Text1->setAccessibleName(QStringLiteral("Текст заготовки"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("Просмотр выбранного файла; изменения здесь не используются"));
+}
+
+void Form1::orderTabStops()
+{
+    // Top to bottom, left to right, as the controls stand.
+    chainTabOrder(
+        {Command5, Command2, Command3, Command6, File1, Command4, Text2, Text1, Dir1, Drive1});
+    // A teacher starts by picking a blank.
+    File1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::Form_Load()

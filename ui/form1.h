@@ -33,6 +33,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void nameForScreenReaders();
+    void orderTabStops();
+
     void Form_Load();
     void Form_Unload();
     void Drive1_Change();

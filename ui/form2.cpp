@@ -21,6 +21,7 @@ Form2::Form2(Services& services)
     setWindowTitle(QStringLiteral("  Правка-Ввод"));
     setWindowIcon(look::programIcon());
     resize(584, 459);
+    setPalette(look::formPalette());
 
     Label1 = placeLabel(this, QStringLiteral("Label1"), look::ProgramTitle, {88, 0, 393, 33});
     Label1->setFont(look::arial(24, look::Bold));
@@ -74,6 +75,26 @@ Form2::Form2(Services& services)
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
     connect(Command6, &QPushButton::clicked, this, &Form2::Command6_Click);
     connect(Command8, &QPushButton::clicked, this, &Form2::Command8_Click);
+
+    nameForScreenReaders();
+    orderTabStops();
+}
+
+void Form2::nameForScreenReaders()
+{
+    Label3->setBuddy(Text2);
+    Text2->setAccessibleName(Label3->text());
+    Text1->setAccessibleName(QStringLiteral("Заготовка теста"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("Блоки по 4 строки: вопрос, верный ответ и два неверных"));
+}
+
+void Form2::orderTabStops()
+{
+    // Top to bottom, left to right, as the controls stand.
+    chainTabOrder({Command1, Command3, Command6, Command2, Text2, Text1, Command8});
+    // The blank is what a teacher works on here.
+    Text1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form2::ToMass()

@@ -40,6 +40,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void nameForScreenReaders();
+    void orderTabStops();
+
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

@@ -26,6 +26,7 @@ frmAbout::frmAbout(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(look::programIcon());
     setFixedSize(382, 254);
+    setPalette(look::formPalette());
     // The lines were measured in the classic dialog font; larger desktop fonts would cut them off.
     setFont(look::msSansSerif(8));
 
@@ -34,6 +35,7 @@ frmAbout::frmAbout(QWidget* parent)
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
     picIcon->setAlignment(Qt::AlignCenter);
+    picIcon->setAccessibleName(QStringLiteral("Значок программы"));
 
     m1 = label(QStringLiteral("m1"), {}, {72, 16, 195, 32}, this);
     m1->setFont(look::msSansSerif(12, look::Bold));
@@ -68,6 +70,8 @@ frmAbout::frmAbout(QWidget* parent)
     // Enter presses the default button; Esc rejects the dialog, which closes it as OK does.
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+    // The only control that takes the focus: Tab stays on it.
+    cmdOK->setFocus(Qt::OtherFocusReason);
 
     Form_Load();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // A straight line drawn on a window, like the separators of the control
-// tables. It covers only the line's own strip and lets clicks pass through.
+// tables. It covers only the line's own strip and lets clicks pass through;
+// screen readers hear a separator.
 
 #include <QColor>
+#include <QLine>
 #include <QPoint>
 #include <QWidget>
 
@@ -11,6 +13,11 @@ class LineControl : public QWidget {
     Q_OBJECT
 public:
     LineControl(QPoint from, QPoint to, int width, QColor colour, QWidget* parent);
+
+    // In the parent's coordinates, as it was placed.
+    QLine line() const;
+    int penWidth() const { return width_; }
+    QColor colour() const { return colour_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

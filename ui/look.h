@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 
 namespace look {
@@ -25,5 +26,9 @@ QFont arial(qreal points, int style = Regular);
 QFont msSansSerif(qreal points, int style = Regular);
 
 QIcon programIcon();
+
+// The light form the fixed colours above were chosen on, with every role the
+// controls draw with, so a dark desktop palette leaves the windows as they are.
+QPalette formPalette();
 
 } // namespace look

@@ -7,8 +7,13 @@
 bool installRussianTranslation(QCoreApplication& application)
 {
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_ru"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+#ifdef Q_OS_WIN
+    // The Windows program carries the file beside itself.
+    const QString folder = QCoreApplication::applicationDirPath();
+#else
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    if (!translator->load(QStringLiteral("qtbase_ru"), folder)) {
         delete translator;
         return false;
     }

@@ -2,6 +2,7 @@
 // the whole road from a blank file to a page in the browser, and the two ways
 // back to the selection window.
 
+#include "blank/codepage.h"
 #include "support/fixtures.h"
 #include "ui/folderlist.h"
 #include "ui/form1.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,8 +39,7 @@ QString saveNotice(const QString& folder, const QString& title)
 
 QByteArray codePage(const QString& text)
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    return encodeWindows1251(text).value();
 }
 
 } // namespace

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void folderActivation();
     void vanishedFolderIsNotEntered();
     void systemDrivesHoldTheCurrentVolume();
+    void driveCaptions_data();
+    void driveCaptions();
 };
 
 void ListsTest::filePattern_data()
@@ -125,8 +127,9 @@ void ListsTest::foldersFromTheRootDown()
     FolderList list;
     QVERIFY(list.setPath(x));
 
-    QStringList expected{QDir::toNativeSeparators(QDir::rootPath())};
-    expected << x.split(u'/', Qt::SkipEmptyParts);
+    const QString root = x.left(x.indexOf(u'/') + 1); // "/" or a drive's "C:/"
+    QStringList expected{QDir::toNativeSeparators(root)};
+    expected << x.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
     expected << u"alpha"_s << u"Beta"_s;
     QCOMPARE(entries(list), expected);
     QCOMPARE(list.currentItem()->text(), u"x"_s);
@@ -213,6 +216,35 @@ void ListsTest::systemDrivesHoldTheCurrentVolume()
     list.setDrives(drives, folder);
     QVERIFY(list.currentIndex() >= 0);
     QVERIFY(folder.startsWith(list.drive()));
+}
+
+void ListsTest::driveCaptions_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+#ifdef Q_OS_WIN
+    QTest::newRow("drive with a label") << u"C:/"_s << u"Windows"_s << u"c: [Windows]"_s;
+    QTest::newRow("drive without a label") << u"D:/"_s << QString() << u"d:"_s;
+    QTest::newRow("network share")
+        << u"//server/share/"_s << u"Класс"_s << u"\\\\server\\share\\ [Класс]"_s;
+#else
+    QTest::newRow("root") << u"/"_s << QString() << u"/"_s;
+    QTest::newRow("stick with a label")
+        << u"/media/uchitel/STICK/"_s << u"Флешка"_s << u"/media/uchitel/STICK/ [Флешка]"_s;
+#endif
+}
+
+void ListsTest::driveCaptions()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    DriveList list;
+    list.setDrives({{root, label}}, root);
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(list.itemText(0), caption);
+    QCOMPARE(list.drive(), root);
 }
 
 QTEST_MAIN(ListsTest)

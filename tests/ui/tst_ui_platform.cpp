@@ -1,19 +1,27 @@
 // The pieces that meet the platform: the real dialogs with Qt's Russian
-// buttons, the text boxes' line ends, and the browser start.
+// buttons and the window they stand over, the text boxes' line ends, and the
+// browser start.
 
 #include "ui/boxtext.h"
 #include "ui/browserviewer.h"
 #include "ui/dialogprompts.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/frmabout.h"
 #include "ui/russiantranslation.h"
+#include "windowtestbed.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +80,8 @@ private Q_SLOTS:
     void yesNo();
     void inputDialog_data();
     void inputDialog();
+    void boxOverTheEditingWindow_data();
+    void boxOverTheEditingWindow();
     void textBoxKeepsTheText_data();
     void textBoxKeepsTheText();
     void typedLineBreaksBecomeCrLf_data();
@@ -217,6 +227,52 @@ void PlatformTest::inputDialog()
     QCOMPARE(cancel, u"Отмена"_s);
 }
 
+void PlatformTest::boxOverTheEditingWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("aboutOpen");
+
+    // Nothing loaded warns of 0 lines; the title left as it is reminds to name the test.
+    QTest::newRow("Проверить - Ввести") << u"Command2"_s << false;
+    QTest::newRow("Проверить - Ввести, About open") << u"Command2"_s << true;
+    QTest::newRow("Создать новый") << u"Command4"_s << false;
+    QTest::newRow("Создать новый, About open") << u"Command4"_s << true;
+}
+
+// The selection window hides and the editing window is only just shown when
+// the box comes up; whatever else is open, the box belongs to the editing window.
+void PlatformTest::boxOverTheEditingWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, aboutOpen);
+
+    WindowTestbed bed;
+    DialogPrompts prompts;
+    Services services{bed.state, prompts, bed.viewer, bed.random, [] {}};
+    Form1 selection(services);
+    selection.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&selection));
+    if (aboutOpen) {
+        QVERIFY(bed.click(&selection, u"Command5"_s));
+        auto* about = selection.findChild<frmAbout*>();
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowActive(about));
+    }
+
+    QPointer<QWidget> owner;
+    bool shown = false;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = true;
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(bed.click(&selection, button));
+
+    QVERIFY(shown);
+    QVERIFY(bed.editing());
+    QCOMPARE(owner.data(), bed.editing());
+}
+
 void PlatformTest::textBoxKeepsTheText_data()
 {
     QTest::addColumn<QString>("coreText");
@@ -272,12 +328,18 @@ void PlatformTest::viewerOpensTheFileInTheBrowser_data()
 // through a command line that could split or run it.
 void PlatformTest::viewerOpensTheFileInTheBrowser()
 {
-#ifdef Q_OS_WIN
-    QSKIP("Windows starts Explorer instead of the desktop's URL handler");
-#endif
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString page = dir.filePath(name);
+#ifdef Q_OS_WIN
+    // Explorer from the Windows folder itself, with the native path as its one argument.
+    const ViewerCommand command = explorerCommand(page);
+    const QString explorer = qEnvironmentVariable("SystemRoot") + u"\\explorer.exe"_s;
+    QCOMPARE(command.program.toLower(), explorer.toLower());
+    QVERIFY(QFileInfo(command.program).isAbsolute());
+    QVERIFY(QFileInfo::exists(command.program));
+    QCOMPARE(command.arguments, QStringList{QDir::toNativeSeparators(page)});
+#else
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
 
@@ -288,6 +350,7 @@ void PlatformTest::viewerOpensTheFileInTheBrowser()
     QCOMPARE(recorder.urls.size(), 1);
     QVERIFY(recorder.urls.first().isLocalFile());
     QCOMPARE(recorder.urls.first().toLocalFile(), page);
+#endif
 }
 
 QTEST_MAIN(PlatformTest)

@@ -10,6 +10,7 @@
 #include "ui/form2.h"
 #include "windowtestbed.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -325,7 +326,7 @@ void SelectionWindowTest::driveChoice_data()
     QTest::newRow("volume that can be read") << int(Qt::Key_End) << u"том"_s << 2 << QStringList{};
     QTest::newRow("volume that cannot be read")
         << int(Qt::Key_Down) << QString() << 0
-        << QStringList{u"Диск недоступен: /нет-такого-тома/"_s};
+        << QStringList{u"Диск недоступен: "_s + QDir::toNativeSeparators(u"/нет-такого-тома/"_s)};
 }
 
 void SelectionWindowTest::driveChoice()
@@ -342,8 +343,10 @@ void SelectionWindowTest::driveChoice()
     QVERIFY(bed.start());
     Form1& window = bed.selection();
     auto* drives = control<DriveList>(&window, u"Drive1"_s);
+    // "/" is the root of the current drive on Windows.
+    const QString root = bed.folder().left(bed.folder().indexOf(u'/') + 1);
     drives->setDrives(
-        {{u"/"_s, {}}, {u"/нет-такого-тома/"_s, {}}, {bed.path(u"том/"_s), u"Флешка"_s}},
+        {{root, {}}, {u"/нет-такого-тома/"_s, {}}, {bed.path(u"том/"_s), u"Флешка"_s}},
         bed.folder());
     QCOMPARE(drives->currentIndex(), 0);
 
@@ -389,15 +392,19 @@ void SelectionWindowTest::generateOnlyHidesTheEditingWindow()
 
     QVERIFY(bed.click(&window, u"Command3"_s));
 
-    Form2* editor = bed.editing();
+    // A closed editing window would be deleted later; let that happen before looking.
+    const QPointer<Form2> editor = bed.editing();
     QVERIFY(editor);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(editor, "the editing window was closed, not hidden");
+    QCOMPARE(bed.editing(), editor.data());
     QVERIFY(!editor->isVisible());
     QVERIFY(window.isVisible());
     QCOMPARE(bed.prompts.script.shown().size(), dialogs);
     QCOMPARE(bed.state.TestTitle, title);
     QVERIFY(QDir(bed.folder()).entryList({u"*.htm"_s}, QDir::Files).isEmpty());
     if (openedBefore) {
-        QCOMPARE(editor, before.data());
+        QCOMPARE(editor.data(), before.data());
         QCOMPARE(control<QPlainTextEdit>(editor, u"Text1"_s)->toPlainText(), u"Вопрос\n"_s);
     } else {
         QVERIFY(control<QLineEdit>(editor, u"Text2"_s)->text().isEmpty());

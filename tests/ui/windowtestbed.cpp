@@ -1,15 +1,15 @@
 #include "windowtestbed.h"
 
+#include "blank/codepage.h"
 #include "support/fixtures.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/frmabout.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTest>
 
 void WatchedPrompts::look()
@@ -57,6 +57,23 @@ bool WindowTestbed::start()
     return QTest::qWaitForWindowExposed(selection_.get());
 }
 
+QWidget* WindowTestbed::open(Window which)
+{
+    if (!start())
+        return nullptr;
+    switch (which) {
+    case Window::Selection:
+        return selection_.get();
+    case Window::Editing:
+        return click(selection_.get(), QStringLiteral("Command2")) ? editing() : nullptr;
+    case Window::About:
+        return click(selection_.get(), QStringLiteral("Command5"))
+                   ? selection_->findChild<frmAbout*>()
+                   : nullptr;
+    }
+    return nullptr;
+}
+
 Form2* WindowTestbed::openBlankInEditor(const QString& name, const QStringList& lines)
 {
     writeBlank(name, lines);
@@ -89,8 +106,7 @@ void WindowTestbed::makeFolder(const QString& relative) const
 
 void WindowTestbed::writeBlank(const QString& relative, const QStringList& lines) const
 {
-    QStringEncoder encoder("windows-1251");
-    writeBytes(path(relative), encoder.encode(crlfText(lines)));
+    writeBytes(path(relative), encodeWindows1251(crlfText(lines)).value());
 }
 
 Form2* WindowTestbed::editing() const
@@ -157,6 +173,5 @@ void WindowTestbed::type(QWidget* control, const QString& text)
 
 QString readCodePageText(const QString& path)
 {
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(readBytes(path));
+    return decodeWindows1251(readBytes(path));
 }

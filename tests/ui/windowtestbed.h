@@ -57,6 +57,11 @@ public:
 
     // Opens the selection window as the program does at start.
     bool start();
+    enum class Window { Selection, Editing, About };
+    // Starts and opens the window as a user does: the editing window by
+    // "Проверить - Ввести" with nothing loaded, the About window by the
+    // picture button; null when a step fails.
+    QWidget* open(Window which);
     // Starts, clicks the blank file and takes it into the editing window with
     // "Проверить - Ввести"; null when a step fails.
     Form2* openBlankInEditor(const QString& name, const QStringList& lines);
