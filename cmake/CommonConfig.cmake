@@ -7,3 +7,8 @@ target_compile_definitions(vopronik_common INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_NO_KEYWORDS)
 target_compile_options(vopronik_common INTERFACE -Wall -Wextra -Wpedantic)
+# Windows programs carry the compiler's runtime inside, so no MinGW DLL has to
+# travel with them.
+if(MINGW)
+    target_link_options(vopronik_common INTERFACE -static $<$<CONFIG:Release>:-s>)
+endif()

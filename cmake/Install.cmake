@@ -51,21 +51,16 @@ install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the scalable original, and fixed sizes rendered from it for the
 # desktops and docks that want pixels.
-set(icon_source ${PROJECT_SOURCE_DIR}/resources/vopronik.svg)
+include(cmake/IconRendering.cmake)
 set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${icon_source} DESTINATION ${icon_dir}/scalable/apps RENAME ${VOPRONIK_APP_ID}.svg)
+install(FILES ${VOPRONIK_ICON_SOURCE} DESTINATION ${icon_dir}/scalable/apps RENAME ${VOPRONIK_APP_ID}.svg)
 find_program(RSVG_CONVERT rsvg-convert)
 if(RSVG_CONVERT)
     set(VOPRONIK_ICON_SIZES 16 22 24 32 48 64 128 256)
     set(rendered_icons)
     foreach(size IN LISTS VOPRONIK_ICON_SIZES)
         set(png ${VOPRONIK_DIST_DIR}/icons/${size}/${VOPRONIK_APP_ID}.png)
-        add_custom_command(OUTPUT ${png}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${VOPRONIK_DIST_DIR}/icons/${size}
-            COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${icon_source}
-            DEPENDS ${icon_source}
-            COMMENT "Rendering the ${size} px program icon"
-            VERBATIM)
+        vopronik_render_icon(${size} ${png})
         list(APPEND rendered_icons ${png})
         install(FILES ${png} DESTINATION ${icon_dir}/${size}x${size}/apps)
     endforeach()

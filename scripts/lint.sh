@@ -12,7 +12,8 @@ format)
 tidy)
     build=${2:?usage: scripts/lint.sh tidy BUILD}
     # The fuzz targets build only with clang's fuzzer flags, in a build of their own.
-    git ls-files -z '*.cpp' ':!tests/fuzz/' |
+    # Windows-only sources have no compile command here; the cross build compiles them.
+    git ls-files -z '*.cpp' ':!tests/fuzz/' ':!*_windows.cpp' |
         xargs -0 -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2> >(grep -v 'warnings generated' >&2)
     ;;
 *)

@@ -15,3 +15,8 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 
 # Each fuzz target for 30 s; any finding fails the run.
 tests/fuzz/run.sh 30
+
+# The Windows program: Qt for Windows made once per machine, the program, its
+# setup program and zip cross-built, the suite and the setup program under Wine.
+scripts/windows/build.sh
+ctest --test-dir build-windows --output-on-failure -j "$(nproc)" -L windows

@@ -1,0 +1,89 @@
+# The Windows program: its resources (icon, version, manifest), the folder it
+# runs from, the setup program and the portable zip.
+#
+# Qt is linked statically (its build is a third smaller, which keeps a fresh
+# machine's test run in budget). The LGPL's relinking terms are met by the
+# program's own source (MIT) and the exact Qt source, both shipped beside the
+# setup program (release/qt-source and release/vopronik-*-source.zip); Qt's
+# licence texts go into the program folder.
+
+enable_language(RC)
+set(VOPRONIK_PUBLISHER "Вопроник developers")
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+include(cmake/IconRendering.cmake)
+find_program(ICOTOOL icotool REQUIRED)
+find_program(MAKENSIS makensis REQUIRED)
+
+set(windows_dir ${PROJECT_BINARY_DIR}/windows)
+set(VOPRONIK_ICO ${windows_dir}/vopronik.ico)
+set(icon_pngs)
+foreach(size IN ITEMS 16 20 24 32 40 48 64 128 256)
+    set(png ${windows_dir}/icon-${size}.png)
+    vopronik_render_icon(${size} ${png})
+    list(APPEND icon_pngs ${png})
+endforeach()
+# 256 px is stored as PNG inside the icon, the smaller sizes as bitmaps.
+list(REMOVE_ITEM icon_pngs ${windows_dir}/icon-256.png)
+add_custom_command(OUTPUT ${VOPRONIK_ICO}
+    COMMAND ${ICOTOOL} --create --output=${VOPRONIK_ICO} ${icon_pngs}
+            --raw=${windows_dir}/icon-256.png
+    DEPENDS ${icon_pngs} ${windows_dir}/icon-256.png
+    COMMENT "Making the program icon"
+    VERBATIM)
+add_custom_target(vopronik_icon_file DEPENDS ${VOPRONIK_ICO})
+
+set(VOPRONIK_MANIFEST ${PROJECT_SOURCE_DIR}/dist/windows/vopronik.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/dist/windows/vopronik.rc.in ${windows_dir}/vopronik.rc @ONLY)
+target_sources(vopronik PRIVATE ${windows_dir}/vopronik.rc)
+set_source_files_properties(${windows_dir}/vopronik.rc PROPERTIES
+    OBJECT_DEPENDS "${VOPRONIK_ICO};${VOPRONIK_MANIFEST}")
+add_dependencies(vopronik vopronik_icon_file)
+
+# The program folder, as installed and as zipped: the program, Qt's Russian
+# texts for its buttons, the licences and the example blanks.
+set(VOPRONIK_QT_TRANSLATION /usr/share/qt6/translations/qtbase_ru.qm CACHE FILEPATH
+    "Qt's Russian translation, shipped beside the program")
+if(NOT EXISTS ${VOPRONIK_QT_TRANSLATION})
+    message(FATAL_ERROR "${VOPRONIK_QT_TRANSLATION} is missing (Debian's qt6-translations-l10n)")
+endif()
+# Beside the program and the tests in the build folder too, as in the installed folder.
+configure_file(${VOPRONIK_QT_TRANSLATION} ${PROJECT_BINARY_DIR}/qtbase_ru.qm COPYONLY)
+get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
+set(VOPRONIK_QT_LICENSES ${qt_prefix}/qt-licenses)
+set(VOPRONIK_QT_SOURCE ${qt_prefix}/qt-source)
+
+set(stage ${windows_dir}/stage)
+set(release ${PROJECT_BINARY_DIR}/release)
+set(setup ${release}/vopronik-${PROJECT_VERSION}-setup.exe)
+set(portable ${release}/vopronik-${PROJECT_VERSION}-portable.zip)
+# The program's own source as committed, the other half of what the LGPL asks for.
+set(source_zip ${release}/vopronik-${PROJECT_VERSION}-source.zip)
+find_package(Git REQUIRED)
+file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
+
+configure_file(${PROJECT_SOURCE_DIR}/dist/windows/setup.nsi.in ${windows_dir}/setup.nsi @ONLY)
+add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${release}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/Вопроник/licenses
+            ${stage}/Вопроник/examples ${release}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vopronik> ${VOPRONIK_QT_TRANSLATION}
+            ${stage}/Вопроник
+    COMMAND ${CMAKE_COMMAND} -E copy ${example_blanks} ${stage}/Вопроник/examples
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${stage}/Вопроник/licenses
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_LICENSES}
+            ${stage}/Вопроник/licenses/qt
+    COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${windows_dir}/setup.nsi
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
+            ${CMAKE_COMMAND} -E tar cf ${portable} --format=zip Вопроник
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_SOURCE} ${release}/qt-source
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
+            --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
+    DEPENDS vopronik ${windows_dir}/setup.nsi ${example_blanks} ${VOPRONIK_QT_TRANSLATION}
+            ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Making the setup program, the portable zip and the source zip"
+    VERBATIM)
+add_custom_target(windows_release ALL DEPENDS ${setup} ${portable} ${source_zip})
+set(VOPRONIK_SETUP ${setup})
+set(VOPRONIK_PORTABLE ${portable})

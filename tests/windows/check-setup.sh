@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Installs the setup program silently into a scratch Wine prefix and checks what
+# a teacher gets: the program folder, the tests folder in Documents with the
+# examples (a teacher's own files left as they are), the shortcuts and their
+# working folder, the uninstall entry; starts the installed program under Xvfb
+# until its window "  Выбор" shows; makes a page with it as a teacher does and
+# sees Explorer started with the page's native path; uninstalls silently and checks that the
+# program is gone and the teacher's files are not. Also checks the portable zip.
+#   check-setup.sh SETUP.exe PORTABLE.zip
+set -euo pipefail
+setup=$(realpath "$1")
+portable=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+scratch=$(mktemp -d)
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+# Wine links Documents to the home folder's own where there is one.
+export HOME=$scratch/home WINEPREFIX=$scratch/prefix
+mkdir -p "$HOME"
+# A Russian Windows, as in a Russian school (its ANSI code page is 1251, which
+# shortcuts store their target in): Wine takes it from the Unix locale, made
+# here for this run alone.
+mkdir -p "$scratch/locale"
+localedef -i ru_RU -f UTF-8 "$scratch/locale/ru_RU.UTF-8"
+export LOCPATH=$scratch/locale LANG=ru_RU.UTF-8
+unset LC_ALL
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+"$root/scripts/windows/wine-prefix.sh" "$WINEPREFIX"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+expect_file() { [[ -f $1 ]] || fail "missing $1"; }
+expect_no() { [[ ! -e $1 ]] || fail "still there: $1"; }
+windows_var() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+unix_path() { winepath -u "$1" 2>/dev/null; }
+
+profile=$(unix_path "$(windows_var USERPROFILE)")
+appdata=$(unix_path "$(windows_var APPDATA)")
+local_appdata=$(unix_path "$(windows_var LOCALAPPDATA)")
+program=$local_appdata/Programs/Вопроник
+tests_folder=$profile/Documents/Вопроник
+start_menu=$appdata/Microsoft/Windows/Start\ Menu/Programs
+desktop=$profile/Desktop
+
+# A teacher's tests folder from before: an own blank, and an example changed.
+mkdir -p "$tests_folder"
+printf 'Мой вопрос\r\n' >"$tests_folder/Мой тест.txt"
+printf 'изменено\r\n' >"$tests_folder/Таблица умножения.txt"
+
+echo "Installing silently"
+wine "$setup" /S
+wineserver --wait
+
+for file in vopronik.exe qtbase_ru.qm uninstall.exe licenses/LICENSE licenses/licenses.txt \
+    licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt; do
+    expect_file "$program/$file"
+done
+for example in "$root"/examples/*.txt; do
+    name=$(basename "$example")
+    expect_file "$program/examples/$name"
+    expect_file "$tests_folder/$name"
+done
+cmp -s "$root/examples/География России.txt" "$tests_folder/География России.txt" ||
+    fail "example not copied as it is"
+[[ $(cat "$tests_folder/Таблица умножения.txt") == $'изменено\r' ]] ||
+    fail "setup overwrote a file in the tests folder"
+expect_file "$tests_folder/Мой тест.txt"
+
+for link in "$start_menu/Вопроник.lnk" "$desktop/Вопроник.lnk"; do
+    expect_file "$link"
+    mapfile -t shortcut < <(python3 "$here/shortcut.py" "$link")
+    [[ $(unix_path "${shortcut[0]}") == "$program/vopronik.exe" ]] ||
+        fail "$link starts ${shortcut[0]}"
+    [[ $(unix_path "${shortcut[1]}") == "$tests_folder" ]] ||
+        fail "$link starts in ${shortcut[1]}"
+done
+
+key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vopronik'
+uninstall_entry() {
+    local exported=$scratch/entry.reg
+    rm -f "$exported"
+    wine regedit /E "$(winepath -w "$exported")" "$key" >/dev/null 2>&1 || true
+    [[ -f $exported ]] && iconv -f UTF-16LE -t UTF-8 "$exported" | tr -d '\r'
+}
+entry=$(uninstall_entry) || fail "no uninstall entry"
+native_program=$(winepath -w "$program/uninstall.exe" | sed 's/\\/\\\\/g')
+for value in '"DisplayName"="Вопроник"' '"DisplayVersion"="1.0.0"' \
+    '"Publisher"="Вопроник developers"' '"NoModify"=dword:00000001' \
+    "\"UninstallString\"=\"\\\"$native_program\\\"\"" \
+    "\"QuietUninstallString\"=\"\\\"$native_program\\\" /S\"" \
+    '"DisplayIcon"=' '"EstimatedSize"=dword:'; do
+    grep -qF -- "$value" <<<"$entry" || fail "uninstall entry lacks $value: $entry"
+done
+
+echo "Starting the installed program under Xvfb"
+# Programs join the desktop of a running Wine session, which has no display.
+wineserver --wait
+(cd "$tests_folder" && xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$here/window-shows.sh" "$program/vopronik.exe" "  Выбор") ||
+    fail "the window \"  Выбор\" did not show"
+
+echo "Making a page with the installed program and viewing it"
+wineserver --wait
+trace=$scratch/process-trace.txt
+started=$(cd "$tests_folder" && xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$here/generate-and-view.sh" "$program/vopronik.exe" "$trace") || fail "no page was viewed"
+first_blank=$(cd "$tests_folder" && LC_ALL=C.UTF-8 ls -- *.txt | sort | head -n 1)
+page=$tests_folder/${first_blank%.txt}.htm
+expect_file "$page"
+# Wine's trace writes the command line as a C string: quotes and backslashes
+# escaped, a non-ASCII character as a backslash and four hex digits.
+expected=$(python3 - "$(winepath -w "$page")" <<'PY'
+import sys
+escaped = {"\\": "\\\\", '"': '\\"'}
+line = '"' + sys.argv[1] + '"'
+print("".join(escaped.get(c, c) if ord(c) < 128 else "\\%04x" % ord(c) for c in line))
+PY
+)
+grep -qiF -- 'cmdline L"C:\\windows\\explorer.exe ' <<<"$started" ||
+    fail "the viewer start was not Explorer from the Windows folder: $started"
+grep -qF -- "$expected" <<<"$started" || fail "Explorer was not given $expected: $started"
+
+echo "Uninstalling silently"
+wine "$program/uninstall.exe" /S
+wineserver --wait
+# The uninstaller runs from a copy of itself and removes the original after.
+for _ in $(seq 30); do [[ -e $program ]] || break; sleep 1; done
+expect_no "$program"
+expect_no "$start_menu/Вопроник.lnk"
+expect_no "$desktop/Вопроник.lnk"
+[[ -z $(uninstall_entry) ]] || fail "the uninstall entry is still there"
+expect_file "$tests_folder/Мой тест.txt"
+expect_file "$tests_folder/География России.txt"
+
+echo "Checking the portable zip"
+python3 - "$portable" <<'PY'
+import sys, zipfile
+names = set(zipfile.ZipFile(sys.argv[1]).namelist())
+wanted = {"Вопроник/vopronik.exe", "Вопроник/qtbase_ru.qm", "Вопроник/licenses/LICENSE",
+          "Вопроник/licenses/qt/LGPL-3.0-only.txt", "Вопроник/examples/География России.txt"}
+missing = wanted - names
+if missing:
+    sys.exit(f"FAIL: the zip lacks {sorted(missing)}")
+PY
+echo "setup program checked"
