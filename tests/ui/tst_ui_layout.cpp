@@ -83,12 +83,14 @@ struct Control {
     const char* className;
     QString text;
     QRect rect;
-    QString family;
+    // Empty where the control asks for no font of its own.
+    QString family = {};
     qreal points = Inherited;
     bool bold = false;
     bool italic = false;
     bool centred = false;
-    QColor colour;
+    // Invalid where the control keeps the palette's colour.
+    QColor colour = {};
 };
 
 void addRow(const Control& c)
