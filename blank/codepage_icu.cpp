@@ -18,10 +18,14 @@ QString decodeWindows1251(QByteArrayView bytes)
 
 std::optional<QByteArray> encodeWindows1251(QStringView text)
 {
-    // Stateless: a lone surrogate at the end must not wait for its partner.
-    QStringEncoder encoder(CodePageName, QStringEncoder::Flag::Stateless);
+    // Pages outside the code page are encoded a character at a time, and opening
+    // the converter costs more than encoding one. Its error flag stays raised
+    // once set, so a text fits when its bytes decode back to it; that also
+    // refuses any look-alike. Stateless: a lone surrogate at the end must not
+    // wait for its partner.
+    thread_local QStringEncoder encoder(CodePageName, QStringEncoder::Flag::Stateless);
     QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
+    if (decodeWindows1251(bytes) != text)
         return std::nullopt;
     return bytes;
 }

@@ -3,9 +3,6 @@
 // contrast ratio, and the boxes, lists and buttons keep readable text.
 
 #include "darkdesktop.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/frmabout.h"
 #include "ui/look.h"
 #include "windowtestbed.h"
 
@@ -44,24 +41,7 @@ double contrast(const QColor& a, const QColor& b)
 constexpr double TextMinimum = 4.5;
 constexpr double LargeMinimum = 3.0;
 
-enum class Window { Selection, Editing, About };
-
-// Opens the window in the testbed; null when a step fails.
-QWidget* open(WindowTestbed& bed, Window which)
-{
-    if (!bed.start())
-        return nullptr;
-    Form1& selection = bed.selection();
-    switch (which) {
-    case Window::Selection:
-        return &selection;
-    case Window::Editing:
-        return bed.click(&selection, u"Command4"_s) ? bed.editing() : nullptr;
-    case Window::About:
-        return bed.click(&selection, u"Command5"_s) ? selection.findChild<frmAbout*>() : nullptr;
-    }
-    return nullptr;
-}
+using Window = WindowTestbed::Window;
 
 QColor mostCommon(const QImage& image)
 {
@@ -194,7 +174,7 @@ void DarkDesktopTest::fixedColoursStandOut()
     QFETCH(QString, against);
 
     WindowTestbed bed;
-    QWidget* shown = open(bed, window);
+    QWidget* shown = bed.open(window);
     QVERIFY(shown);
     QWidget* target = control(shown, name);
     QVERIFY(target);
@@ -263,7 +243,7 @@ void DarkDesktopTest::textStaysReadable()
     QFETCH(QPalette::ColorRole, background);
 
     WindowTestbed bed;
-    QWidget* shown = open(bed, window);
+    QWidget* shown = bed.open(window);
     QVERIFY(shown);
     QWidget* target = control(shown, name);
     QVERIFY(target);
