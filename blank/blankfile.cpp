@@ -46,13 +46,13 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
     if (!hasBlankExtension(state.BlankPath))
         return {};
 
-    // Drops the ".txt"; a name shorter than that gives an empty title.
-    SelectionBoxes boxes{selectedName.chopped(qMin<qsizetype>(4, selectedName.size())), {}};
-
+    // A load that fails changes neither box: a new title over the earlier text
+    // would take that text into the editing window, and "Сохранить" would then
+    // write it over the file that failed to load.
     QFile file(state.BlankPath);
     if (!openForReading(file)) {
         reportError(prompts, file.errorString());
-        return boxes;
+        return {};
     }
     // A file known to be larger is answered without reading it; the read stays
     // bounded for those whose size is not known, such as pipes.
@@ -63,7 +63,7 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
     const QByteArray bytes = file.read(MaxBlankFileBytes + 1);
     if (bytes.isNull() && file.error() != QFileDevice::NoError) {
         reportError(prompts, file.errorString());
-        return boxes;
+        return {};
     }
 
     const QString text = decodeBlank(bytes);
@@ -83,8 +83,8 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
     if (fileLineCount > MaxBlankFileLines || bytes.size() > MaxBlankFileBytes)
         return {TooBigTitle, QString()};
     state.BlankText = collected;
-    boxes.preview = collected;
-    return boxes;
+    // Drops the ".txt"; a name shorter than that gives an empty title.
+    return {selectedName.chopped(qMin<qsizetype>(4, selectedName.size())), collected};
 }
 
 bool saveBlank(Module1& state, const QString& title, const QString& editorText, Prompts& prompts)

@@ -25,6 +25,7 @@ inline const QString TooBigTitle =
 // Loads the file named in the file list from the working folder. Files not
 // ending in "txt" are passed over. Up to 50 lines are accepted; a longer or
 // larger file is answered at once as too big. Lines end at CR LF, CR or LF.
+// A file that cannot be opened or read is reported and changes no box.
 SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QString& selectedName,
                                Prompts& prompts, const std::function<void()>& processPendingEvents);
 

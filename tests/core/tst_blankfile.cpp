@@ -283,7 +283,8 @@ void TestBlankFile::unreadableFilesAreReported()
     QCOMPARE(report.caption, u"Error"_s);
     QCOMPARE(report.icon, Prompts::Icon::Information);
     QVERIFY(!report.text.isEmpty());
-    QCOMPARE(boxes.title, std::optional<QString>(name.chopped(4)));
+    // Both boxes keep the earlier blank, so its title and text stay together.
+    QVERIFY(!boxes.title);
     QVERIFY(!boxes.preview);
     QCOMPARE(state_.BlankText, u"earlier blank\r\n"_s);
     QCOMPARE(fileLineCount_, qint16(0));

@@ -276,9 +276,9 @@ void TestFaultyFiles::listedFileChangedBeforeItsClick()
     const SelectionBoxes boxes = load(name);
     if (watchdog)
         QVERIFY2(!watchdog->stop(), "the load waited for a writer to the FIFO");
-    QCOMPARE(boxes.title, std::optional<QString>(u"Физика"_s));
     if (reported) {
         verifyErrorReported(1);
+        QVERIFY(!boxes.title);
         QVERIFY(!boxes.preview);
         QCOMPARE(state_.BlankText, EarlierBlank);
         QCOMPARE(fileLineCount_, qint16(0));
@@ -286,6 +286,7 @@ void TestFaultyFiles::listedFileChangedBeforeItsClick()
     } else {
         // A FIFO that nothing writes to reads as an empty file.
         QVERIFY(prompts_.shown().isEmpty());
+        QCOMPARE(boxes.title, std::optional<QString>(u"Физика"_s));
         QCOMPARE(boxes.preview, std::optional<QString>(QString()));
         QCOMPARE(state_.BlankText, QString());
         QCOMPARE(fileLineCount_, qint16(0));

@@ -3,6 +3,7 @@
 
 #include "blank/blankfile.h"
 #include "support/fixtures.h"
+#include "support/heldfile.h"
 #include "ui/drivelist.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
@@ -12,11 +13,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +93,8 @@ private Q_SLOTS:
     void folderChangeMakesTheWorkingFolder_data();
     void folderChangeMakesTheWorkingFolder();
     void secondClickWhileReadingIsIgnored();
+    void failedLoadKeepsTheEarlierBlank_data();
+    void failedLoadKeepsTheEarlierBlank();
     void driveChoice_data();
     void driveChoice();
     void generateOnlyHidesTheEditingWindow_data();
@@ -314,6 +321,127 @@ void SelectionWindowTest::secondClickWhileReadingIsIgnored()
     QVERIFY(bed.click(bed.editing(), u"Command1"_s));
     QVERIFY(bed.clickFile(u"Второй.txt"_s));
     QCOMPARE(bed.state.BlankPath, bed.path(u"Второй.txt"_s));
+}
+
+namespace {
+
+// Keeps a listed blank from loading, while it lives, in one of the ways a
+// teacher meets; the file itself is put back as it was when it ends.
+class LoadFault {
+public:
+    LoadFault(const QString& kind, const QString& path)
+        : path_(path)
+    {
+        if (kind == u"held by another program") {
+            held_ = std::make_unique<HeldFile>(path);
+            unavailable = held_->unavailable;
+        } else if (kind == u"unreadable by permissions") {
+            QFile::setPermissions(path, {});
+            permissionsTaken_ = true;
+            if (QFile probe(path); probe.open(QIODevice::ReadOnly))
+                unavailable = u"this user reads the file whatever its permissions"_s;
+        } else if (kind == u"folder in its place") {
+            if (putAside())
+                QDir().mkdir(path);
+        } else if (kind == u"reading fails") {
+            // Opens for root too, but reading it at offset 0 fails.
+            const QString failing = u"/proc/self/mem"_s;
+            if (!QFileInfo::exists(failing))
+                unavailable = u"this system has no "_s + failing;
+            else if (putAside())
+                QFile::link(failing, path);
+        }
+    }
+    ~LoadFault()
+    {
+        held_.reset();
+        if (permissionsTaken_)
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        if (!aside_)
+            return;
+        if (!QFile::remove(path_))
+            QDir().rmdir(path_);
+        QFile::rename(aside_->filePath(u"blank"_s), path_);
+    }
+    LoadFault(const LoadFault&) = delete;
+    LoadFault& operator=(const LoadFault&) = delete;
+
+    // Empty when the fault is in place; otherwise why it cannot be made here.
+    QString unavailable;
+
+private:
+    bool putAside()
+    {
+        aside_ = std::make_unique<QTemporaryDir>();
+        if (aside_->isValid() && QFile::rename(path_, aside_->filePath(u"blank"_s)))
+            return true;
+        unavailable = u"cannot move the file aside"_s;
+        aside_.reset();
+        return false;
+    }
+
+    QString path_;
+    std::unique_ptr<HeldFile> held_;
+    bool permissionsTaken_ = false;
+    std::unique_ptr<QTemporaryDir> aside_;
+};
+
+} // namespace
+
+void SelectionWindowTest::failedLoadKeepsTheEarlierBlank_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("held by another program") << u"held by another program"_s;
+    QTest::newRow("unreadable by permissions") << u"unreadable by permissions"_s;
+    QTest::newRow("folder in its place") << u"folder in its place"_s;
+    QTest::newRow("reading fails") << u"reading fails"_s;
+}
+
+// A blank that fails to load leaves the title with the text it belongs to, so
+// the text shown never goes into the editing window, nor onto the disk, under
+// the name of the file that failed.
+void SelectionWindowTest::failedLoadKeepsTheEarlierBlank()
+{
+    QFETCH(QString, fault);
+
+    WindowTestbed bed;
+    const QString earlier = u"Степени и формулы"_s;
+    const QString failing = u"Таблица умножения.txt"_s;
+    bed.writeBlank(earlier + u".txt"_s, blankLines(2));
+    bed.writeBlank(failing, blankLines(10));
+    const QByteArray failingBytes = readBytes(bed.path(failing));
+    const QByteArray earlierBytes = readBytes(bed.path(earlier + u".txt"_s));
+    QVERIFY(bed.start());
+    Form1& window = bed.selection();
+    auto* titleBox = control<QLineEdit>(&window, u"Text2"_s);
+    auto* preview = control<QPlainTextEdit>(&window, u"Text1"_s);
+    QVERIFY(bed.clickFile(earlier + u".txt"_s));
+
+    {
+        LoadFault faulty(fault, bed.path(failing));
+        if (!faulty.unavailable.isEmpty())
+            QSKIP(qPrintable(u"this machine cannot make the fault: "_s + faulty.unavailable));
+        QVERIFY(bed.clickFile(failing));
+    }
+
+    QCOMPARE(bed.prompts.script.shown().size(), 1);
+    QCOMPARE(bed.prompts.script.shown().first().caption, u"Error"_s);
+    QCOMPARE(titleBox->text(), earlier);
+    QCOMPARE(preview->toPlainText(), boxText(blankLines(2)));
+    QCOMPARE(bed.state.BlankText, crlfText(blankLines(2)));
+
+    // The file is free again when the teacher goes on.
+    QVERIFY(bed.click(&window, u"Command2"_s));
+    Form2* editor = bed.editing();
+    QVERIFY(editor);
+    QCOMPARE(control<QLineEdit>(editor, u"Text2"_s)->text(), earlier);
+    QCOMPARE(control<QPlainTextEdit>(editor, u"Text1"_s)->toPlainText(), boxText(blankLines(2)));
+    QVERIFY(bed.click(editor, u"Command8"_s));
+
+    QCOMPARE(bed.state.BlankPath, bed.path(earlier + u".txt"_s));
+    QCOMPARE(readBytes(bed.path(failing)), failingBytes);
+    QCOMPARE(QDir(bed.folder()).entryList(QDir::Files),
+             (QStringList{earlier + u".txt"_s, failing}));
 }
 
 void SelectionWindowTest::driveChoice_data()
