@@ -35,6 +35,15 @@ template <typename LineRead> void forEachLine(QStringView text, LineRead lineRea
         lineRead(text.sliced(start));
 }
 
+// The last line gets its end mark unless it has one: a loaded blank always
+// ends with a line end, and one more would add an empty line at every save.
+QString endedText(const QString& editorText)
+{
+    if (editorText.endsWith(u'\r') || editorText.endsWith(u'\n'))
+        return editorText;
+    return editorText + CrLf;
+}
+
 } // namespace
 
 SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QString& selectedName,
@@ -98,7 +107,8 @@ bool saveBlank(Module1& state, const QString& title, const QString& editorText, 
                     CrLf + QDir::toNativeSeparators(state.WorkFolder) + title + CrLf +
                     QStringLiteral("Вдальнейшем работа с ним может быть продолжена"));
     state.BlankPath = state.WorkFolder + title + QStringLiteral(".txt");
-    const FileWrite written = writeFileAtomically(state.BlankPath, encodeBlank(editorText + CrLf));
+    const FileWrite written =
+        writeFileAtomically(state.BlankPath, encodeBlank(endedText(editorText)));
     if (!written.ok)
         reportError(prompts, written.error);
     return written.ok;

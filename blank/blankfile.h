@@ -30,5 +30,7 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
                                Prompts& prompts, const std::function<void()>& processPendingEvents);
 
 // Saves the editor's text (CR LF line ends) as "<title>.txt" in the working
-// folder, followed by one more CR LF. Returns whether the file was written.
+// folder, with a CR LF after the last line unless the text already ends with
+// a line end, so saving a loaded blank gives back its bytes. Returns whether
+// the file was written.
 bool saveBlank(Module1& state, const QString& title, const QString& editorText, Prompts& prompts);

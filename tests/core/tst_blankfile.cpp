@@ -304,7 +304,7 @@ void TestBlankFile::savesUnderTheTitle()
     QVERIFY(saveBlank(state_, u"Физика"_s, u"Вопрос\r\nОтвет\r\n"_s, prompts_));
     const QString path = folder_->path() + u"/Физика.txt"_s;
     QCOMPARE(state_.BlankPath, path);
-    QCOMPARE(readBytes(path), cp1251(u"Вопрос\r\nОтвет\r\n\r\n"_s));
+    QCOMPARE(readBytes(path), cp1251(u"Вопрос\r\nОтвет\r\n"_s));
     QCOMPARE(prompts_.texts(),
              QStringList{u"Введенный тест будет сохранен в виде текстового файла \r\n"_s +
                          QDir::toNativeSeparators(folder_->path() + u"/Физика"_s) +
@@ -321,23 +321,60 @@ void TestBlankFile::saveKeepsCharactersOutsideTheCodePage()
 
 void TestBlankFile::savedBlankLoadsBack_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("code page") << crlfText(blankLines(3));
-    QTest::newRow("outside the code page") << u"x² ≤ 4\r\nда\r\nнет\r\n🙂\r\n"_s;
-    QTest::newRow("unended last line") << u"а\r\nб"_s;
-    // In the code page these start with the bytes of a UTF-16 mark.
-    QTest::newRow("starts with яю") << u"яюА\r\nб\r\n"_s;
-    QTest::newRow("starts with юя") << u"юяА\r\nб\r\n"_s;
+    QTest::addColumn<QString>("text");     // as the editor hands it over
+    QTest::addColumn<QByteArray>("saved"); // what the first save writes
+    QTest::addColumn<int>("lines");
+    // What a save writes once the text went through a load; empty: as saved.
+    QTest::addColumn<QByteArray>("resaved");
+
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QString three = crlfText(blankLines(3));
+    QTest::newRow("code page") << three << cp1251(three) << 12 << QByteArray();
+    QTest::newRow("outside the code page")
+        << u"x² ≤ 4\r\nда\r\nнет\r\n🙂\r\n"_s
+        << mark + u"x² ≤ 4\r\nда\r\nнет\r\n🙂\r\n"_s.toUtf8() << 4 << QByteArray();
+    QTest::newRow("unended last line")
+        << u"а\r\nб"_s << cp1251(u"а\r\nб\r\n"_s) << 2 << QByteArray();
+    // In the code page these start with the bytes of a UTF-16 mark, so they are kept as UTF-8.
+    for (const QString& start : {u"яю"_s, u"юя"_s}) {
+        const QString text = start + u"А\r\nб\r\n"_s;
+        QTest::addRow("starts with %s", qPrintable(start))
+            << text << mark + text.toUtf8() << 2 << QByteArray();
+    }
+    // A blank saved before saves stopped adding a line end keeps its empty last
+    // line, neither losing it nor gaining another.
+    QTest::newRow("empty last line, as saves used to write")
+        << u"Вопрос\r\nОтвет\r\n\r\n"_s << cp1251(u"Вопрос\r\nОтвет\r\n\r\n"_s) << 3
+        << QByteArray();
+    QTest::newRow("line ends only") << u"\r\n\r\n"_s << QByteArray("\r\n\r\n") << 2 << QByteArray();
+    QTest::newRow("empty text") << QString() << QByteArray("\r\n") << 1 << QByteArray();
+    // Lone ends come only from elsewhere than the editor; a load makes them CR LF.
+    QTest::newRow("ends with a lone CR")
+        << u"а\rб\r"_s << cp1251(u"а\rб\r"_s) << 2 << cp1251(u"а\r\nб\r\n"_s);
+    QTest::newRow("ends with a lone LF")
+        << u"а\r\nб\n"_s << cp1251(u"а\r\nб\n"_s) << 2 << cp1251(u"а\r\nб\r\n"_s);
 }
 
+// Save, click the saved file, take it into the editor and save again, several
+// times: the file keeps its bytes and its lines, so neither the file nor the
+// proposed question count grows.
 void TestBlankFile::savedBlankLoadsBack()
 {
     QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+    QFETCH(int, lines);
+    QFETCH(QByteArray, resaved);
+    const QString path = folder_->filePath(u"Круг.txt"_s);
     QVERIFY(saveBlank(state_, u"Круг"_s, text, prompts_));
-    const SelectionBoxes boxes = load(u"Круг.txt"_s);
-    // The save adds one line break, which loading turns into its own line end.
-    QString expected = text + u"\r\n"_s;
-    QCOMPARE(boxes.preview, std::optional<QString>(expected));
+    QCOMPARE(readBytes(path), saved);
+
+    for (int round = 1; round <= 3; ++round) {
+        const SelectionBoxes boxes = load(u"Круг.txt"_s);
+        QCOMPARE(fileLineCount_, qint16(lines));
+        QCOMPARE(boxes.preview, std::optional<QString>(state_.BlankText));
+        QVERIFY(saveBlank(state_, u"Круг"_s, state_.BlankText, prompts_));
+        QCOMPARE(readBytes(path), resaved.isEmpty() ? saved : resaved);
+    }
 }
 
 void TestBlankFile::unusableTitleIsNotSaved_data()

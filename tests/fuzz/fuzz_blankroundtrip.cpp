@@ -2,7 +2,8 @@
 // file. Checks that a title that cannot name a file writes nothing, that a
 // usable one writes exactly "<title>.txt" inside the working folder and nothing
 // anywhere else, and that loading the saved blank gives back the text that was
-// saved plus the one line end the save adds, unless it is too big to be a blank.
+// saved, with a line end after its last line, unless it is too big to be a
+// blank; saving what was loaded then writes the same bytes again.
 // Also that the name proposed for any title is usable (empty only for an empty
 // title) and is the title itself when that is usable.
 //
@@ -15,6 +16,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -92,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qint16 lineCount = -1;
     ScriptedPrompts loadPrompts;
     const SelectionBoxes boxes = loadClickedFile(state, lineCount, name, loadPrompts, {});
-    const QString expected = text + u"\r\n"_s;
+    const QString expected = text.endsWith(u"\r\n"_s) ? text : text + u"\r\n"_s;
     const qsizetype lines = expected.count(u"\r\n"_s);
     const bool tooBig =
         lines > MaxBlankFileLines || QFileInfo(state.BlankPath).size() > MaxBlankFileBytes;
@@ -106,5 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(boxes.title == title, detail);
     FUZZ_CHECK(boxes.preview == expected, u"saved:  "_s + visible(expected) + u"\nloaded: "_s +
                                               visible(boxes.preview.value_or(u"(none)"_s)));
+
+    // Replacing a file goes through a temporary name of seven more bytes, which
+    // the longest names leave no room for.
+    if (name.toUtf8().size() + 7 > 255)
+        return 0;
+    QFile file(state.BlankPath);
+    FUZZ_CHECK(file.open(QIODevice::ReadOnly), detail);
+    const QByteArray first = file.readAll();
+    file.close();
+    FUZZ_CHECK(saveBlank(state, title, state.BlankText, prompts), detail);
+    FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == first,
+               detail + u": a second save changed the file"_s);
     return 0;
 }

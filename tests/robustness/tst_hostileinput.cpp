@@ -155,7 +155,7 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage()
 
     // Saved under another title and loaded again: the same text.
     QVERIFY(saveBlank(state_, u"Свой"_s, editorText, prompts_));
-    QCOMPARE(load(u"Свой.txt"_s).preview, std::optional<QString>(editorText + u"\r\n"_s));
+    QCOMPARE(load(u"Свой.txt"_s).preview, std::optional<QString>(editorText));
 }
 
 void TestHostileInput::fileCutOffInACharacter_data()
@@ -206,7 +206,9 @@ void TestHostileInput::typedTextLoadsBackAsSaved()
     QVERIFY(saveBlank(state_, u"Набранный"_s, text, prompts_));
     const SelectionBoxes loaded = load(u"Набранный.txt"_s);
     QCOMPARE(prompts_.shown().size(), 1);
-    QCOMPARE(loaded.preview, std::optional<QString>(text + u"\r\n"_s));
+    // A last line without its end gets one.
+    const QString ended = text.endsWith(u"\r\n"_s) ? text : text + u"\r\n"_s;
+    QCOMPARE(loaded.preview, std::optional<QString>(ended));
 }
 
 void TestHostileInput::codePageFitIsTold_data()
@@ -276,7 +278,8 @@ void TestHostileInput::longEditorTexts()
     QVERIFY(saveBlank(state_, u"Длинный"_s, text, prompts_));
     const SelectionBoxes loaded = load(u"Длинный.txt"_s);
     QCOMPARE(prompts_.shown().size(), 1);
-    const QString saved = text + u"\r\n"_s;
+    // Only a last line without its end gets one.
+    const QString saved = text.endsWith(u'\n') ? text : text + u"\r\n"_s;
     if (text.count(u'\n') + 1 > MaxBlankFileLines) {
         QCOMPARE(loaded.title, std::optional<QString>(TooBigTitle));
         QCOMPARE(decodeBlank(readBytes(folder_->filePath(u"Длинный.txt"_s))), saved);

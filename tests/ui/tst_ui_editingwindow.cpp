@@ -52,6 +52,7 @@ private Q_SLOTS:
     void saveGoesIntoTheFolderChosenLast_data();
     void saveGoesIntoTheFolderChosenLast();
     void saveButtonStaysInFrontOfTheContentBox();
+    void savingALoadedBlankKeepsItsBytes();
     void generateFromALoadedFile_data();
     void generateFromALoadedFile();
     void choiceKeepsTheTextsUntilReopened();
@@ -124,8 +125,8 @@ void EditingWindowTest::saveGoesIntoTheFolderChosenLast()
 
     const QString folder = bed.folder() + u'/' + savedIn;
     QCOMPARE(bed.prompts.script.texts(), QStringList{saveNotice(folder, u"Физика"_s)});
-    // Typed line ends reach the file as CR LF, and the save adds one more.
-    QCOMPARE(readBytes(folder + u"Физика.txt"_s), codePage(u"Вопрос 1\r\nОтвет\r\n\r\n"_s));
+    // Typed line ends reach the file as CR LF; the last line has its own, so none is added.
+    QCOMPARE(readBytes(folder + u"Физика.txt"_s), codePage(u"Вопрос 1\r\nОтвет\r\n"_s));
     QCOMPARE(bed.state.BlankPath, folder + u"Физика.txt"_s);
     if (!savedIn.isEmpty())
         QVERIFY(!QFile::exists(bed.path(u"Физика.txt"_s)));
@@ -146,6 +147,30 @@ void EditingWindowTest::saveButtonStaysInFrontOfTheContentBox()
     QTest::mouseClick(editor->windowHandle(), Qt::LeftButton, {}, corner);
 
     QVERIFY(QFile::exists(bed.path(u"Физика.txt"_s)));
+}
+
+// Click, «Проверить - Ввести», «Сохранить», «Выбор», round after round: the
+// blank keeps its bytes, so it never gains lines nor, in the end, the "too big" notice.
+void EditingWindowTest::savingALoadedBlankKeepsItsBytes()
+{
+    WindowTestbed bed;
+    bed.writeBlank(u"Физика.txt"_s, blankLines(10));
+    const QByteArray written = readBytes(bed.path(u"Физика.txt"_s));
+    QVERIFY(bed.start());
+    Form1& window = bed.selection();
+
+    for (int round = 1; round <= 11; ++round) {
+        QVERIFY(bed.clickFile(u"Физика.txt"_s));
+        QCOMPARE(control<QLineEdit>(&window, u"Text2"_s)->text(), u"Физика"_s);
+        QVERIFY(bed.click(&window, u"Command2"_s));
+        Form2* editor = bed.editing();
+        QVERIFY(editor);
+        QVERIFY(bed.click(editor, u"Command8"_s));
+        QCOMPARE(readBytes(bed.path(u"Физика.txt"_s)), written);
+        QVERIFY(bed.click(editor, u"Command1"_s));
+    }
+    // Only the save notices: a 40-line blank gets no line count warning.
+    QCOMPARE(bed.prompts.script.shown().size(), 11);
 }
 
 void EditingWindowTest::generateFromALoadedFile_data()
