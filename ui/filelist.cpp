@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 FileList::FileList(QWidget* parent)
     : QListWidget(parent)
@@ -13,13 +14,13 @@ FileList::FileList(QWidget* parent)
 void FileList::setFolder(const QString& folder)
 {
     folder_ = QDir::cleanPath(QDir(QDir::fromNativeSeparators(folder)).absolutePath());
-    refresh();
+    fill();
 }
 
 void FileList::setPattern(const QString& pattern)
 {
     pattern_ = pattern;
-    refresh();
+    fill();
 }
 
 QString FileList::fileName() const
@@ -44,6 +45,21 @@ void FileList::keyPressEvent(QKeyEvent* event)
 }
 
 void FileList::refresh()
+{
+    const QListWidgetItem* current = currentItem();
+    const QString name = current ? current->text() : QString();
+    const bool selected = current && current->isSelected();
+    const int scrolled = verticalScrollBar()->value();
+    fill();
+    const QList<QListWidgetItem*> found = findItems(name, Qt::MatchExactly);
+    if (!name.isEmpty() && !found.isEmpty()) {
+        setCurrentItem(found.first(),
+                       selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+    }
+    verticalScrollBar()->setValue(scrolled);
+}
+
+void FileList::fill()
 {
     clear();
     if (folder_.isEmpty())

@@ -26,6 +26,10 @@ public:
     QString fileName() const;
     void selectFileName(const QString& name);
 
+    // Lists the folder as it is now; the entry that was current and selected
+    // stays so when its file is still there. Raises no click.
+    void refresh();
+
 Q_SIGNALS:
     void fileClicked();
 
@@ -33,7 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void refresh();
+    void fill();
 
     QString folder_;
     QString pattern_ = AllFiles;

@@ -103,6 +103,10 @@ void FolderList::refresh()
 void FolderList::enter(QListWidgetItem* item)
 {
     // A folder removed since it was listed is not entered; the list shows the present state.
-    if (!setPath(item->data(PathRole).toString()))
+    const QString folder = item->data(PathRole).toString();
+    const bool current = folder == path_;
+    if (!setPath(folder))
         refresh();
+    else if (current)
+        Q_EMIT reentered();
 }

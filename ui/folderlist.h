@@ -3,7 +3,8 @@
 // The folder list of the selection window, of the classic kind: the current
 // folder's ancestors from the root down, the current folder highlighted, then
 // its subfolders, each level indented. Activating an entry (double-click or
-// Enter) makes it current and raises changed().
+// Enter) makes it current and raises changed(); activating the current folder
+// lists it afresh and raises reentered().
 
 #include <QListWidget>
 #include <QString>
@@ -22,6 +23,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void reentered();
 
 private:
     void refresh();

@@ -112,6 +112,7 @@ Form1::Form1(Services& services)
 
     connect(Drive1, &DriveList::changed, this, &Form1::Drive1_Change);
     connect(Dir1, &FolderList::changed, this, &Form1::Dir1_Change);
+    connect(Dir1, &FolderList::reentered, File1, &FileList::refresh);
     connect(File1, &FileList::fileClicked, this, &Form1::File1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -253,10 +254,7 @@ Form2& Form1::editingWindow()
 {
     if (!form2_) {
         form2_ = new Form2(services_);
-        connect(form2_, &Form2::selectionWanted, this, [this] {
-            show();
-            activateWindow();
-        });
+        connect(form2_, &Form2::selectionWanted, this, &Form1::showAgain);
         connect(form2_, &Form2::unloaded, this, &Form1::editingWindowUnloaded);
     }
     return *form2_;
@@ -273,10 +271,16 @@ void Form1::showEditingWindow(const QString& content)
     editor.setContentBox(content);
 }
 
-void Form1::editingWindowUnloaded()
+void Form1::showAgain()
 {
+    File1->refresh();
     show();
     activateWindow();
+}
+
+void Form1::editingWindowUnloaded()
+{
+    showAgain();
     // The next opening starts with empty boxes.
     form2_->deleteLater();
     form2_.clear();

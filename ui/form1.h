@@ -47,6 +47,8 @@ private:
     void Command5_Click();
     void Command6_Click();
 
+    // Back from the editing window, with the file list showing what was saved there meanwhile.
+    void showAgain();
     // The editing window, created hidden when there is none.
     Form2& editingWindow();
     void showEditingWindow(const QString& content);

@@ -6,6 +6,7 @@
 #include "ui/folderlist.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void filePattern_data();
     void filePattern();
     void fileKeysActLikeClicks();
+    void fileRefreshKeepsTheChoice_data();
+    void fileRefreshKeepsTheChoice();
     void foldersFromTheRootDown();
     void folderActivation_data();
     void folderActivation();
@@ -115,6 +118,51 @@ void ListsTest::fileKeysActLikeClicks()
     QCOMPARE(clicks.size(), 2);
 }
 
+void ListsTest::fileRefreshKeepsTheChoice_data()
+{
+    QTest::addColumn<bool>("deselected"); // by Ctrl+click, after the click
+    QTest::addColumn<bool>("removed");    // the file clicked, before the refresh
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("selected file") << false << false << u"b.txt"_s << u"b.txt"_s;
+    QTest::newRow("deselected file") << true << false << u"b.txt"_s << QString();
+    QTest::newRow("file removed") << false << true << QString() << QString();
+}
+
+void ListsTest::fileRefreshKeepsTheChoice()
+{
+    QFETCH(bool, deselected);
+    QFETCH(bool, removed);
+    QFETCH(QString, current);
+    QFETCH(QString, selected);
+
+    QTemporaryDir dir;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        writeBytes(dir.filePath(QString::fromLatin1(name)), "x");
+    FileList list;
+    list.setFolder(dir.path());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QPoint b = list.visualItemRect(list.item(1)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, b);
+    if (deselected)
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, b);
+    writeBytes(dir.filePath(u"a0.txt"_s), "x");
+    if (removed)
+        QVERIFY(QFile::remove(dir.filePath(u"b.txt"_s)));
+    QSignalSpy clicks(&list, &FileList::fileClicked);
+
+    list.refresh();
+
+    QVERIFY(entries(list).contains(u"a0.txt"_s));
+    QCOMPARE(entries(list).contains(u"b.txt"_s), !removed);
+    QCOMPARE(list.currentItem() ? list.currentItem()->text() : QString(), current);
+    QCOMPARE(list.fileName(), selected);
+    QCOMPARE(list.selectedItems().size(), selected.isEmpty() ? 0 : 1);
+    QCOMPARE(clicks.size(), 0);
+}
+
 void ListsTest::foldersFromTheRootDown()
 {
     QTemporaryDir dir;
@@ -143,11 +191,14 @@ void ListsTest::folderActivation_data()
     QTest::addColumn<bool>("byEnter");
     QTest::addColumn<QString>("becomes"); // relative to the temporary folder
     QTest::addColumn<int>("changes");
+    QTest::addColumn<int>("reentries");
 
-    QTest::newRow("subfolder by double-click") << u"alpha"_s << false << u"x/alpha"_s << 1;
-    QTest::newRow("subfolder by Enter") << u"alpha"_s << true << u"x/alpha"_s << 1;
-    QTest::newRow("ancestor") << QString() << false << QString() << 1;
-    QTest::newRow("the current folder") << u"x"_s << false << u"x"_s << 0;
+    QTest::newRow("subfolder by double-click") << u"alpha"_s << false << u"x/alpha"_s << 1 << 0;
+    QTest::newRow("subfolder by Enter") << u"alpha"_s << true << u"x/alpha"_s << 1 << 0;
+    QTest::newRow("ancestor") << QString() << false << QString() << 1 << 0;
+    // No change, but the list is read afresh: a folder made meanwhile shows.
+    QTest::newRow("the current folder") << u"x"_s << false << u"x"_s << 0 << 1;
+    QTest::newRow("the current folder by Enter") << u"x"_s << true << u"x"_s << 0 << 1;
 }
 
 void ListsTest::folderActivation()
@@ -156,6 +207,7 @@ void ListsTest::folderActivation()
     QFETCH(bool, byEnter);
     QFETCH(QString, becomes);
     QFETCH(int, changes);
+    QFETCH(int, reentries);
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(u"x/alpha"_s));
@@ -165,12 +217,17 @@ void ListsTest::folderActivation()
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QSignalSpy changed(&list, &FolderList::changed);
+    QSignalSpy reentered(&list, &FolderList::reentered);
+    QVERIFY(QDir(base).mkpath(u"x/beta"_s));
 
     // An empty entry stands for the temporary folder itself, an ancestor of x.
     QVERIFY(activate(list, entry.isEmpty() ? QDir(base).dirName() : entry, byEnter));
 
     QCOMPARE(list.path(), becomes.isEmpty() ? base : base + u'/' + becomes);
     QCOMPARE(changed.size(), changes);
+    QCOMPARE(reentered.size(), reentries);
+    if (list.path() == base + u"/x"_s)
+        QVERIFY(entries(list).contains(u"beta"_s));
 }
 
 void ListsTest::vanishedFolderIsNotEntered()

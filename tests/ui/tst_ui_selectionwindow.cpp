@@ -92,6 +92,8 @@ private Q_SLOTS:
     void createNew();
     void folderChangeMakesTheWorkingFolder_data();
     void folderChangeMakesTheWorkingFolder();
+    void fileListShowsTheFolderAsItIsNow_data();
+    void fileListShowsTheFolderAsItIsNow();
     void secondClickWhileReadingIsIgnored();
     void failedLoadKeepsTheEarlierBlank_data();
     void failedLoadKeepsTheEarlierBlank();
@@ -287,6 +289,64 @@ void SelectionWindowTest::folderChangeMakesTheWorkingFolder()
     QCOMPARE(bed.state.WorkFolder, bed.folder() + u'/');
     QCOMPARE(entries(files), QStringList{u"Физика.txt"_s});
     QVERIFY(bed.prompts.script.shown().isEmpty());
+}
+
+void SelectionWindowTest::fileListShowsTheFolderAsItIsNow_data()
+{
+    QTest::addColumn<QString>("back"); // how the selection window is reached again
+    QTest::addColumn<QStringList>("listed");
+
+    const QStringList saved{u"Физика 2.htm"_s, u"Физика 2.txt"_s, u"Физика.txt"_s};
+    QTest::newRow("«Выбор»") << u"Command1"_s << saved;
+    QTest::newRow("close box") << u"close"_s << saved;
+    // Another program wrote a blank; the teacher double-clicks the folder shown.
+    QTest::newRow("current folder double-clicked")
+        << u"folder"_s << QStringList{u"Новый.txt"_s, u"Физика.txt"_s};
+}
+
+// A blank saved or a page generated, or a file written by another program,
+// shows in the file list when the teacher comes back to it; the file clicked
+// stays selected and the boxes keep what they hold.
+void SelectionWindowTest::fileListShowsTheFolderAsItIsNow()
+{
+    QFETCH(QString, back);
+    QFETCH(QStringList, listed);
+
+    WindowTestbed bed;
+    bed.writeBlank(u"Физика.txt"_s, blankLines(1));
+    QVERIFY(bed.start());
+    Form1& window = bed.selection();
+    auto* files = control<FileList>(&window, u"File1"_s);
+    auto* titleBox = control<QLineEdit>(&window, u"Text2"_s);
+    QVERIFY(bed.clickFile(u"Физика.txt"_s));
+    titleBox->setText(u"Физика 2"_s);
+
+    if (back == u"folder") {
+        bed.writeBlank(u"Новый.txt"_s, blankLines(1));
+        QVERIFY(bed.enterFolder(QDir(bed.folder()).dirName()));
+    } else {
+        QVERIFY(bed.click(&window, u"Command2"_s));
+        Form2* editor = bed.editing();
+        QVERIFY(editor);
+        QVERIFY(bed.click(editor, u"Command8"_s));
+        bed.prompts.script.queueText(u"1"_s);
+        bed.prompts.script.queueYesNo(false);
+        QVERIFY(bed.click(editor, u"Command3"_s));
+        QVERIFY(bed.prompts.script.allAnswered());
+        if (back == u"close")
+            QVERIFY(editor->close());
+        else
+            QVERIFY(bed.click(editor, back));
+        QVERIFY(window.isVisible());
+    }
+
+    QCOMPARE(entries(files), listed);
+    QCOMPARE(files->fileName(), u"Физика.txt"_s);
+    QCOMPARE(titleBox->text(), u"Физика 2"_s);
+    QCOMPARE(control<QPlainTextEdit>(&window, u"Text1"_s)->toPlainText(), boxText(blankLines(1)));
+    QCOMPARE(bed.state.BlankText, crlfText(blankLines(1)));
+    QCOMPARE(bed.state.BlankPath,
+             back == u"folder" ? bed.path(u"Физика.txt"_s) : bed.path(u"Физика 2.txt"_s));
 }
 
 void SelectionWindowTest::secondClickWhileReadingIsIgnored()
