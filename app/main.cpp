@@ -1,9 +1,6 @@
-#include "blank/module1.h"
-#include "page/uniformsource.h"
-#include "ui/browserviewer.h"
-#include "ui/dialogprompts.h"
 #include "ui/form1.h"
 #include "ui/look.h"
+#include "ui/programservices.h"
 #include "ui/russiantranslation.h"
 
 #include <QApplication>
@@ -18,13 +15,8 @@ int main(int argc, char* argv[])
     if (!installRussianTranslation(application))
         qWarning("Qt's Russian translation is not installed; its buttons stay in English");
 
-    Module1 state;
-    DialogPrompts prompts;
-    BrowserViewer viewer;
-    StandardUniformSource random;
-    Services services{state, prompts, viewer, random, [] { QCoreApplication::quit(); }};
-
-    Form1 selection(services);
+    ProgramServices program;
+    Form1 selection(program.services());
     selection.show();
     return QApplication::exec();
 }

@@ -173,6 +173,8 @@ void TestGenerateCommand::invalidCountIsAskedAgain_data()
     QTest::addColumn<QString>("bound");
     QTest::newRow("letters") << 16 << u"три"_s << u"4"_s;
     QTest::newRow("more than the blocks") << 16 << u"5"_s << u"4"_s;
+    // The unfinished fourth block of 15 lines is no question: it has no answers.
+    QTest::newRow("the unfinished block") << 15 << u"4"_s << u"3"_s;
     QTest::newRow("more than ten") << 41 << u"11"_s << u"10"_s;
     QTest::newRow("negative") << 16 << u"-1"_s << u"4"_s;
     QTest::newRow("rounds past the bound") << 16 << u"4.5000001"_s << u"4"_s;

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void saveGoesIntoTheFolderChosenLast();
     void saveButtonStaysInFrontOfTheContentBox();
     void savingALoadedBlankKeepsItsBytes();
+    void saveTakesTheTitleAsCorrected();
     void generateFromALoadedFile_data();
     void generateFromALoadedFile();
     void choiceKeepsTheTextsUntilReopened();
@@ -171,6 +172,28 @@ void EditingWindowTest::savingALoadedBlankKeepsItsBytes()
     }
     // Only the save notices: a 40-line blank gets no line count warning.
     QCOMPARE(bed.prompts.script.shown().size(), 11);
+}
+
+// The title corrected in this window's box names the file, not the one the
+// window was opened with, which keeps its file as it was.
+void EditingWindowTest::saveTakesTheTitleAsCorrected()
+{
+    WindowTestbed bed;
+    Form2* editor = bed.openBlankInEditor(u"Три.txt"_s, blankLines(3));
+    QVERIFY(editor);
+    const QByteArray opened = readBytes(bed.path(u"Три.txt"_s));
+    auto* titleBox = control<QLineEdit>(editor, u"Text2"_s);
+    titleBox->end(false);
+    WindowTestbed::type(titleBox, u" вопроса"_s);
+    const qsizetype before = bed.prompts.script.shown().size();
+
+    QVERIFY(bed.click(editor, u"Command8"_s));
+
+    QCOMPARE(bed.prompts.script.texts().mid(before),
+             QStringList{saveNotice(bed.folder() + u'/', u"Три вопроса"_s)});
+    QCOMPARE(readBytes(bed.path(u"Три вопроса.txt"_s)), opened);
+    QCOMPARE(readBytes(bed.path(u"Три.txt"_s)), opened);
+    QCOMPARE(bed.state.BlankPath, bed.path(u"Три вопроса.txt"_s));
 }
 
 void EditingWindowTest::generateFromALoadedFile_data()

@@ -347,18 +347,20 @@ void LayoutTest::separatorLines_data()
     QTest::addColumn<QLine>("line");
     QTest::addColumn<int>("width");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("rowsShown"); // of its colour, across its middle
 
     QTest::newRow("selection Line1")
-        << Window::Selection << u"Line1"_s << QLine(16, 112, 576, 112) << 3 << LineBlue;
+        << Window::Selection << u"Line1"_s << QLine(16, 112, 576, 112) << 3 << LineBlue << 3;
     QTest::newRow("editing Line1")
-        << Window::Editing << u"Line1"_s << QLine(16, 104, 568, 104) << 3 << LineBlue;
+        << Window::Editing << u"Line1"_s << QLine(16, 104, 568, 104) << 3 << LineBlue << 3;
     QTest::newRow("editing Line4")
-        << Window::Editing << u"Line4"_s << QLine(16, 184, 568, 184) << 3 << LineBlue;
-    // One row below the grey line, so that the white shows beneath it as an etched line.
+        << Window::Editing << u"Line4"_s << QLine(16, 184, 568, 184) << 3 << LineBlue << 3;
+    // One row below the grey line, so that the white shows beneath it as an
+    // etched line: the grey covers the white's upper row.
     QTest::newRow("About Line1(0)")
-        << Window::About << u"Line1(0)"_s << QLine(7, 153, 377, 153) << 2 << QColor(Qt::white);
+        << Window::About << u"Line1(0)"_s << QLine(7, 153, 377, 153) << 2 << QColor(Qt::white) << 1;
     QTest::newRow("About Line1(1)")
-        << Window::About << u"Line1(1)"_s << QLine(6, 152, 377, 152) << 1 << Grey;
+        << Window::About << u"Line1(1)"_s << QLine(6, 152, 377, 152) << 1 << Grey << 1;
 }
 
 void LayoutTest::separatorLines()
@@ -368,6 +370,7 @@ void LayoutTest::separatorLines()
     QFETCH(QLine, line);
     QFETCH(int, width);
     QFETCH(QColor, colour);
+    QFETCH(int, rowsShown);
 
     WindowTestbed bed;
     QWidget* shown = bed.open(window);
@@ -387,6 +390,11 @@ void LayoutTest::separatorLines()
     QCOMPARE(drawn.pixelColor(line.x2() - 1, y), colour);
     QVERIFY(drawn.pixelColor(line.x1() - 1, y) != colour);
     QVERIFY(drawn.pixelColor(line.x2() + 1, y) != colour);
+    // As thick as it was drawn: the pen is not clipped to a thinner strip.
+    int rows = 0;
+    for (int across = y - 2 * width; across <= y + 2 * width; ++across)
+        rows += drawn.pixelColor(line.center().x(), across) == colour ? 1 : 0;
+    QCOMPARE(rows, rowsShown);
 }
 
 QTEST_MAIN(LayoutTest)

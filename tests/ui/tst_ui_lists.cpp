@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void folderActivation();
     void vanishedFolderIsNotEntered();
     void systemDrivesHoldTheCurrentVolume();
+    void driveShownHoldsTheFolder_data();
+    void driveShownHoldsTheFolder();
     void driveCaptions_data();
     void driveCaptions();
 };
@@ -273,6 +277,33 @@ void ListsTest::systemDrivesHoldTheCurrentVolume()
     list.setDrives(drives, folder);
     QVERIFY(list.currentIndex() >= 0);
     QVERIFY(folder.startsWith(list.drive()));
+}
+
+void ListsTest::driveShownHoldsTheFolder_data()
+{
+    QTest::addColumn<bool>("stickFirst");
+    QTest::newRow("system drive listed first") << false;
+    QTest::newRow("stick listed first") << true;
+}
+
+// A folder on a stick mounted inside the system drive lies under both roots;
+// the stick's, the longer one, is the drive it is on.
+void ListsTest::driveShownHoldsTheFolder()
+{
+    QFETCH(bool, stickFirst);
+    QTemporaryDir dir;
+    const QString base = canonical(dir);
+    const QString root = base.left(base.indexOf(u'/') + 1); // "/" or a drive's "C:/"
+    const QString stick = base + u"/media/uchitel/STICK/"_s;
+    QList<Drive> drives{{root, {}}, {stick, u"Флешка"_s}};
+    if (stickFirst)
+        std::reverse(drives.begin(), drives.end());
+
+    DriveList list;
+    list.setDrives(drives, stick + u"Физика/9 класс"_s);
+
+    QCOMPARE(list.drive(), stick);
+    QCOMPARE(list.currentText(), list.itemText(stickFirst ? 0 : 1));
 }
 
 void ListsTest::driveCaptions_data()

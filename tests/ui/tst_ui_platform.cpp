@@ -149,12 +149,14 @@ void PlatformTest::messageBox()
 
 void PlatformTest::yesNo_data()
 {
-    QTest::addColumn<int>("press"); // a standard button, or 0 for Esc
+    QTest::addColumn<int>("press"); // a standard button, or a key
     QTest::addColumn<bool>("answer");
 
     QTest::newRow("Да") << int(QMessageBox::Yes) << true;
     QTest::newRow("Нет") << int(QMessageBox::No) << false;
-    QTest::newRow("Esc") << 0 << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    // «Да» is the default: Enter at «Просматривать будем?» opens the page.
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
 }
 
 void PlatformTest::yesNo()
@@ -169,8 +171,8 @@ void PlatformTest::yesNo()
         title = box->windowTitle();
         yes = buttonText(box->button(QMessageBox::Yes));
         no = buttonText(box->button(QMessageBox::No));
-        if (press == 0)
-            QTest::keyClick(box, Qt::Key_Escape);
+        if (press == Qt::Key_Escape || press == Qt::Key_Return)
+            QTest::keyClick(box, Qt::Key(press));
         else
             box->button(QMessageBox::StandardButton(press))->click();
     });

@@ -11,6 +11,7 @@
 #include "ui/form2.h"
 #include "windowtestbed.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void failedLoadKeepsTheEarlierBlank();
     void driveChoice_data();
     void driveChoice();
+    void choosingTheDriveShownKeepsTheFolder();
+    void deselectingTheFileLoadsNothing();
     void generateOnlyHidesTheEditingWindow_data();
     void generateOnlyHidesTheEditingWindow();
     void quitFromEitherWindow_data();
@@ -549,6 +552,61 @@ void SelectionWindowTest::driveChoice()
         QCOMPARE(drives->drive(), bed.path(u"том/"_s));
         QCOMPARE(entries(control<FileList>(&window, u"File1"_s)), QStringList{u"Физика.txt"_s});
     }
+}
+
+// Choosing, in the drop-down list, the drive already shown is no change: the
+// folder the teacher went down to stays.
+void SelectionWindowTest::choosingTheDriveShownKeepsTheFolder()
+{
+    WindowTestbed bed;
+    bed.makeFolder(u"класс"_s);
+    bed.writeBlank(u"класс/Физика.txt"_s, blankLines(1));
+    QVERIFY(bed.start());
+    Form1& window = bed.selection();
+    QVERIFY(bed.enterFolder(u"класс"_s));
+    auto* drives = control<DriveList>(&window, u"Drive1"_s);
+    const int shown = drives->currentIndex();
+    QVERIFY(shown >= 0);
+
+    drives->showPopup();
+    QAbstractItemView* popup = drives->view();
+    QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
+    QCOMPARE(popup->currentIndex().row(), shown);
+    QTest::keyClick(popup, Qt::Key_Return);
+
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(drives->currentIndex(), shown);
+    QCOMPARE(control<FolderList>(&window, u"Dir1"_s)->path(), bed.path(u"класс"_s));
+    QCOMPARE(bed.state.WorkFolder, bed.path(u"класс/"_s));
+    QCOMPARE(entries(control<FileList>(&window, u"File1"_s)), QStringList{u"Физика.txt"_s});
+    QVERIFY(bed.prompts.script.shown().isEmpty());
+}
+
+// Ctrl+click takes the highlight off the blank clicked; that loads nothing, so
+// a title typed since stays.
+void SelectionWindowTest::deselectingTheFileLoadsNothing()
+{
+    WindowTestbed bed;
+    bed.writeBlank(u"Физика.txt"_s, blankLines(1));
+    bed.writeBlank(u"Три.txt"_s, blankLines(3));
+    QVERIFY(bed.start());
+    Form1& window = bed.selection();
+    auto* files = control<FileList>(&window, u"File1"_s);
+    auto* titleBox = control<QLineEdit>(&window, u"Text2"_s);
+    QVERIFY(bed.clickFile(u"Три.txt"_s));
+    QVERIFY(bed.clickFile(u"Физика.txt"_s));
+    titleBox->setText(u"Физика, 9 класс"_s);
+    bed.state.BlankPath.clear();
+
+    const QListWidgetItem* item = files->findItems(u"Физика.txt"_s, Qt::MatchExactly).first();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      files->visualItemRect(item).center());
+
+    QVERIFY(!item->isSelected());
+    QVERIFY(files->fileName().isEmpty());
+    QCOMPARE(titleBox->text(), u"Физика, 9 класс"_s);
+    QVERIFY(bed.state.BlankPath.isEmpty());
+    QCOMPARE(bed.state.BlankText, crlfText(blankLines(1)));
 }
 
 void SelectionWindowTest::generateOnlyHidesTheEditingWindow_data()
