@@ -1,3 +1,4 @@
+#include "app/teachersfolder.h"
 #include "blank/module1.h"
 #include "page/uniformsource.h"
 #include "ui/browserviewer.h"
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    enterTeachersFolderIfAsked(QCoreApplication::arguments());
     // Only the name: a display name would be appended to every window caption.
     QApplication::setApplicationName(look::ProgramTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral(VOPRONIK_APP_ID));

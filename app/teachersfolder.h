@@ -1,0 +1,26 @@
+#pragma once
+
+// Where a start from the desktop menu works: the folder «Вопроник» in the
+// user's documents folder, with the example blanks, as the Windows setup makes
+// it. A desktop entry cannot name a folder inside the user's home, so the menu
+// entry passes DocumentsOption and the program goes there itself; a start from
+// a terminal stays in its current folder.
+
+#include <QString>
+#include <QStringList>
+
+inline const QString DocumentsOption = QStringLiteral("--documents");
+
+// The folder «Вопроник» inside the documents folder, whatever the user's
+// language calls that (on Linux, XDG_DOCUMENTS_DIR of the XDG user dirs).
+QString teachersFolderPath();
+
+// Makes the folder if it is missing and copies in every file of examplesFolder
+// that has no namesake there: a file already there is never touched. False when
+// the folder cannot be made.
+bool prepareTeachersFolder(const QString& folder, const QString& examplesFolder);
+
+// With DocumentsOption among the arguments, prepares the teachers' folder with
+// the built-in examples and makes it the current folder. Without the option, or
+// when the folder cannot be made, the program stays where it was started.
+void enterTeachersFolderIfAsked(const QStringList& arguments);
