@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -12,7 +13,7 @@ const QString TeachersFolderName = QStringLiteral("Вопроник");
 const QString BuiltInExamples = QStringLiteral(":/examples");
 
 // NewOnly refuses a name that is taken, even by a dangling link, in the same
-// step that creates the file, so nothing of the teacher's is ever replaced.
+// step that creates the file: nothing put there meanwhile is ever replaced.
 void copyIfAbsent(const QString& source, const QString& target)
 {
     QFile input(source);
@@ -36,7 +37,11 @@ QString teachersFolderPath()
 
 bool prepareTeachersFolder(const QString& folder, const QString& examplesFolder)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty())
+        return false;
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
         return false;
     const QDir examples(examplesFolder);
     const QStringList names = examples.entryList(QDir::Files, QDir::Name);

@@ -15,9 +15,10 @@ inline const QString DocumentsOption = QStringLiteral("--documents");
 // language calls that (on Linux, XDG_DOCUMENTS_DIR of the XDG user dirs).
 QString teachersFolderPath();
 
-// Makes the folder if it is missing and copies in every file of examplesFolder
-// that has no namesake there: a file already there is never touched. False when
-// the folder cannot be made.
+// On the first start, when the folder is missing, makes it and copies in the
+// files of examplesFolder. A folder that is there is the teacher's and is left
+// as it is, so an example the teacher deleted stays deleted. False when the
+// folder is not there and cannot be made.
 bool prepareTeachersFolder(const QString& folder, const QString& examplesFolder);
 
 // With DocumentsOption among the arguments, prepares the teachers' folder with

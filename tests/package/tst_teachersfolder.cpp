@@ -1,6 +1,6 @@
 // A start from the desktop menu works in «Вопроник» inside the documents
-// folder: made on the first start, the examples copied in, and nothing the
-// teacher keeps there is ever replaced.
+// folder: made on the first start with the examples copied in; afterwards the
+// folder is the teacher's, and nothing kept there is replaced or brought back.
 
 #include "app/teachersfolder.h"
 
@@ -32,13 +32,11 @@ QStringList exampleNames()
     return QDir(Examples).entryList(QDir::Files, QDir::Name);
 }
 
-// Each example is in the folder with the bytes of examples/, except the names left out.
-void verifyExamplesCopied(const QDir& folder, const QStringList& except = {})
+// Each example is in the folder with the bytes of examples/.
+void verifyExamplesCopied(const QDir& folder)
 {
-    for (const QString& name : exampleNames()) {
-        if (!except.contains(name))
-            QCOMPARE(contents(folder.filePath(name)), contents(QDir(Examples).filePath(name)));
-    }
+    for (const QString& name : exampleNames())
+        QCOMPARE(contents(folder.filePath(name)), contents(QDir(Examples).filePath(name)));
 }
 
 } // namespace
@@ -48,8 +46,9 @@ class TestTeachersFolder : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
-    void examplesNeverReplaceATeachersFile_data();
-    void examplesNeverReplaceATeachersFile();
+    void firstStartMakesTheFolderWithTheExamples();
+    void aTeachersFolderIsLeftAsItIs_data();
+    void aTeachersFolderIsLeftAsItIs();
     void aFileInTheFoldersPlaceIsLeftAlone();
     void menuStartWorksInTheDocumentsFolder_data();
     void menuStartWorksInTheDocumentsFolder();
@@ -60,45 +59,51 @@ void TestTeachersFolder::initTestCase()
     QCOMPARE(exampleNames().size(), 3);
 }
 
-void TestTeachersFolder::examplesNeverReplaceATeachersFile_data()
+void TestTeachersFolder::firstStartMakesTheFolderWithTheExamples()
 {
-    QTest::addColumn<QString>("teachersName");
-    QTest::addColumn<bool>("asLink"); // a link to a file that does not exist
-
-    QTest::newRow("first start, no folder yet") << QString() << false;
-    QTest::newRow("the teacher changed an example") << u"Таблица умножения.txt"_s << false;
-    QTest::newRow("the teacher's own blank") << u"Физика.txt"_s << false;
-    QTest::newRow("a dangling link named like an example") << u"География России.txt"_s << true;
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // The documents folder itself may be missing too.
+    const QDir folder(home.filePath(u"Документы/Вопроник"_s));
+    QVERIFY(prepareTeachersFolder(folder.path(), Examples));
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name), exampleNames());
+    verifyExamplesCopied(folder);
 }
 
-void TestTeachersFolder::examplesNeverReplaceATeachersFile()
+void TestTeachersFolder::aTeachersFolderIsLeftAsItIs_data()
 {
-    QFETCH(QString, teachersName);
-    QFETCH(bool, asLink);
+    QTest::addColumn<bool>("startedBefore");
+    QTest::addColumn<QString>("changed"); // written with the teacher's text
+    QTest::addColumn<QString>("deleted");
+
+    QTest::newRow("an example changed, another deleted since the first start")
+        << true << u"Таблица умножения.txt"_s << u"География России.txt"_s;
+    QTest::newRow("a folder the teacher made, holding a blank named like an example")
+        << false << u"Таблица умножения.txt"_s << QString();
+}
+
+void TestTeachersFolder::aTeachersFolderIsLeftAsItIs()
+{
+    QFETCH(bool, startedBefore);
+    QFETCH(QString, changed);
+    QFETCH(QString, deleted);
     QTemporaryDir documents;
     QVERIFY(documents.isValid());
     const QDir folder(documents.filePath(u"Вопроник"_s));
-    const QByteArray teachersText = "Мой вопрос?\r\nМой ответ\r\nНет\r\nТоже нет\r\n";
-    const QString linkTarget = documents.filePath(u"elsewhere.txt"_s);
-    if (!teachersName.isEmpty()) {
+    if (startedBefore)
+        QVERIFY(prepareTeachersFolder(folder.path(), Examples));
+    else
         QVERIFY(QDir().mkpath(folder.path()));
-        const QString path = folder.filePath(teachersName);
-        QVERIFY(asLink ? QFile::link(linkTarget, path) : write(path, teachersText));
-    }
+    const QByteArray teachersText = "Мой вопрос?\r\nМой ответ\r\nНет\r\nТоже нет\r\n";
+    QVERIFY(write(folder.filePath(changed), teachersText));
+    if (!deleted.isEmpty())
+        QVERIFY(QFile::remove(folder.filePath(deleted)));
+    const QStringList before = folder.entryList(QDir::Files, QDir::Name);
 
     QVERIFY(prepareTeachersFolder(folder.path(), Examples));
 
-    verifyExamplesCopied(folder, {teachersName});
-    if (asLink) {
-        QCOMPARE(QFileInfo(folder.filePath(teachersName)).symLinkTarget(), linkTarget);
-        QVERIFY(!QFile::exists(linkTarget));
-    } else if (!teachersName.isEmpty()) {
-        QCOMPARE(contents(folder.filePath(teachersName)), teachersText);
-    }
-    // A second start changes nothing either.
-    QVERIFY(prepareTeachersFolder(folder.path(), Examples));
-    if (!teachersName.isEmpty() && !asLink)
-        QCOMPARE(contents(folder.filePath(teachersName)), teachersText);
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name), before);
+    QCOMPARE(contents(folder.filePath(changed)), teachersText);
 }
 
 void TestTeachersFolder::aFileInTheFoldersPlaceIsLeftAlone()
