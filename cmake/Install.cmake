@@ -47,12 +47,19 @@ configure_file(${dist_source}/vopronik.metainfo.xml.in ${metainfo} @ONLY)
 configure_file(${dist_source}/vopronik.1.in ${VOPRONIK_DIST_DIR}/vopronik.1 @ONLY)
 
 install(TARGETS vopronik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(CODE "
-    set(entry_template [[${desktop_entry}]])
-    set(entry_name [[${VOPRONIK_APP_ID}.desktop]])
-    set(datadir [[${CMAKE_INSTALL_DATADIR}]])
-    set(docdir [[${CMAKE_INSTALL_DOCDIR}]])
-    include([[${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake]])")
+# The desktop entry and the manual's doc-base entry name the installed manual,
+# which only the install step knows: there "{docdir}" is filled in.
+function(vopronik_install_with_docdir template name destination)
+    install(CODE "
+        set(template [[${template}]])
+        set(name [[${name}]])
+        set(destination [[${destination}]])
+        set(docdir [[${CMAKE_INSTALL_DOCDIR}]])
+        set(staging [[${VOPRONIK_DIST_DIR}/installed]])
+        include([[${PROJECT_SOURCE_DIR}/cmake/InstallWithDocDir.cmake]])")
+endfunction()
+vopronik_install_with_docdir(${desktop_entry} ${VOPRONIK_APP_ID}.desktop
+    ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the scalable original, and fixed sizes rendered from it for the
@@ -111,5 +118,8 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/debian/copyright.in ${VOPRONIK_DIST_DI
 install(FILES ${VOPRONIK_DIST_DIR}/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
 install(FILES ${example_blanks} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-# The teacher's manual, one folder that opens in any browser, its pictures beside it.
+# The teacher's manual, one folder that opens in any browser, its pictures beside
+# it; registered with doc-base, so Debian's documentation browsers list it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)
+vopronik_install_with_docdir(${dist_source}/vopronik-manual.doc-base vopronik-manual
+    ${CMAKE_INSTALL_DATADIR}/doc-base)

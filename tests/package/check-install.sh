@@ -68,6 +68,22 @@ manual_path=$(sed -n 's/^Exec=xdg-open "\(.*\)"$/\1/p' <<<"$action")
 [[ -s $root$manual_path ]] || fail "the action's $manual_path is not installed"
 python3 "$source_dir/tests/manual/check_manual.py" links "$usr/share/doc/vopronik/manual" ||
     fail "the installed manual has broken links or pictures"
+grep -qx "Index: $manual_path" "$usr/share/doc-base/vopronik-manual" ||
+    fail "doc-base does not register $manual_path"
+# The action's command as the desktop runs it, its path moved into the scratch root:
+# outside a desktop session xdg-open hands a file to $BROWSER, here a script that
+# writes down what it was given.
+if command -v xdg-open >/dev/null; then
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$root/browsed.txt" >"$root/browser.sh"
+    chmod +x "$root/browser.sh"
+    action_exec=$(sed -n 's/^Exec=//p' <<<"$action")
+    env -i PATH="$PATH" HOME="$root" BROWSER="$root/browser.sh" \
+        sh -c "${action_exec/\"\/usr\//\"$usr/}" || fail "the action's command failed"
+    [[ $(cat "$root/browsed.txt" 2>/dev/null) == "$root$manual_path" ]] ||
+        fail "the action did not hand the manual to the browser"
+else
+    echo "xdg-open missing: the action's command is not run"
+fi
 appstreamcli validate --no-net --strict --pedantic "$usr/share/metainfo/$id.metainfo.xml" ||
     fail "appstreamcli validate"
 # The tree check also matches the metainfo's launchable against the installed desktop entry.
