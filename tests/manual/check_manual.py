@@ -4,7 +4,8 @@
   check_manual.py links FOLDER
       The manual in FOLDER (source tree, installed package or Windows program
       folder) is whole: every link and picture resolves inside the folder, every
-      "#anchor" names an element, nothing comes from the network, no script runs.
+      "#anchor" names an element, nothing comes from the network, no script runs,
+      and every file of the folder is shown or linked by a page.
   check_manual.py quotes MANUAL SOURCE_FOLDER
       Every text the manual quotes as the program's own (class "message") or
       names as a control (class "control") is one the program shows: a text of
@@ -90,6 +91,7 @@ def check_links(folder):
         return [f"no manual in {folder}"]
     parsed = {os.path.realpath(page): Manual(page) for page in pages}
     root = os.path.realpath(folder)
+    used = set(parsed)
     for path, manual in parsed.items():
         name = os.path.relpath(path, root)
         if manual.attributes.get("lang") != "ru":
@@ -118,10 +120,17 @@ def check_links(folder):
                 if not os.path.isfile(target):
                     problems.append(f"{name}: {value} does not exist")
                     continue
+                used.add(target)
             if link.fragment:
                 anchors = parsed[target].ids if target in parsed else set()
                 if link.fragment not in anchors:
                     problems.append(f"{name}: {value} names no element")
+    # A picture no page shows is left over from an older manual.
+    for folder_path, _, names in os.walk(root):
+        for file_name in names:
+            path = os.path.realpath(os.path.join(folder_path, file_name))
+            if path not in used:
+                problems.append(f"{os.path.relpath(path, root)} is in no page of the manual")
     return problems
 
 

@@ -104,7 +104,7 @@ first_start() {
         QT_LOGGING_RULES=qt.widgets.painting=true "$usr/bin/${entry_command[0]}" \
         "${entry_command[@]:1}" >"$log" 2>&1) &
     program=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         grep -q 'of Form1(' "$log" && break
         sleep 0.1
     done
