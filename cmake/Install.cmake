@@ -2,9 +2,10 @@
 # desktop entry, the AppStream metainfo, the icon in the hicolor sizes, the
 # manual page and the example blanks, so menus and software centres find it.
 #
-# The desktop entry starts the program without a folder of its own (Path= can
-# only name a fixed folder): desktop launchers start programs in the home
-# folder, and the program works in the folder it was started in.
+# The desktop entry starts the program with --documents: Path= can only name a
+# fixed folder, so the program itself goes to «Вопроник» in the user's
+# documents folder and copies the examples in (app/teachersfolder.h). Its
+# action «Руководство» opens the manual, installed with the documentation.
 
 # The Debian changelog is the one record of releases: the metainfo and the
 # manual page take the version and date of its newest entry.
@@ -46,7 +47,19 @@ configure_file(${dist_source}/vopronik.metainfo.xml.in ${metainfo} @ONLY)
 configure_file(${dist_source}/vopronik.1.in ${VOPRONIK_DIST_DIR}/vopronik.1 @ONLY)
 
 install(TARGETS vopronik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry and the manual's doc-base entry name the installed manual,
+# which only the install step knows: there "{docdir}" is filled in.
+function(vopronik_install_with_docdir template name destination)
+    install(CODE "
+        set(template [[${template}]])
+        set(name [[${name}]])
+        set(destination [[${destination}]])
+        set(docdir [[${CMAKE_INSTALL_DOCDIR}]])
+        set(staging [[${VOPRONIK_DIST_DIR}/installed]])
+        include([[${PROJECT_SOURCE_DIR}/cmake/InstallWithDocDir.cmake]])")
+endfunction()
+vopronik_install_with_docdir(${desktop_entry} ${VOPRONIK_APP_ID}.desktop
+    ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the scalable original, and fixed sizes rendered from it for the
@@ -105,3 +118,8 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/debian/copyright.in ${VOPRONIK_DIST_DI
 install(FILES ${VOPRONIK_DIST_DIR}/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
 install(FILES ${example_blanks} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The teacher's manual, one folder that opens in any browser, its pictures beside
+# it; registered with doc-base, so Debian's documentation browsers list it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)
+vopronik_install_with_docdir(${dist_source}/vopronik-manual.doc-base vopronik-manual
+    ${CMAKE_INSTALL_DATADIR}/doc-base)

@@ -13,7 +13,8 @@ two wrong answers each, into a multiple-choice test as a single web page. A
 student opens the page in any current browser, marks the answers and presses a
 button: the page itself says which answers were right.
 .
-The program has a Russian interface. Example blanks are in
+The program has a Russian interface. Its manual for teachers, in Russian, is
+/usr/share/doc/vopronik/manual/index.html; example blanks are in
 /usr/share/doc/vopronik/examples.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

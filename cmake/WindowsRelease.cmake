@@ -41,7 +41,8 @@ set_source_files_properties(${windows_dir}/vopronik.rc PROPERTIES
 add_dependencies(vopronik vopronik_icon_file)
 
 # The program folder, as installed and as zipped: the program, Qt's Russian
-# texts for its buttons, the licences and the example blanks.
+# texts for its buttons, the licences, the example blanks and the teacher's
+# manual.
 set(VOPRONIK_QT_TRANSLATION /usr/share/qt6/translations/qtbase_ru.qm CACHE FILEPATH
     "Qt's Russian translation, shipped beside the program")
 if(NOT EXISTS ${VOPRONIK_QT_TRANSLATION})
@@ -61,6 +62,7 @@ set(portable ${release}/vopronik-${PROJECT_VERSION}-portable.zip)
 set(source_zip ${release}/vopronik-${PROJECT_VERSION}-source.zip)
 find_package(Git REQUIRED)
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
+file(GLOB_RECURSE manual_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*)
 
 configure_file(${PROJECT_SOURCE_DIR}/dist/windows/setup.nsi.in ${windows_dir}/setup.nsi @ONLY)
 add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
@@ -70,6 +72,8 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vopronik> ${VOPRONIK_QT_TRANSLATION}
             ${stage}/Вопроник
     COMMAND ${CMAKE_COMMAND} -E copy ${example_blanks} ${stage}/Вопроник/examples
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/manual
+            ${stage}/Вопроник/manual
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
             ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${stage}/Вопроник/licenses
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_LICENSES}
@@ -80,7 +84,8 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_SOURCE} ${release}/qt-source
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
             --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
-    DEPENDS vopronik ${windows_dir}/setup.nsi ${example_blanks} ${VOPRONIK_QT_TRANSLATION}
+    DEPENDS vopronik ${windows_dir}/setup.nsi ${example_blanks} ${manual_files}
+            ${VOPRONIK_QT_TRANSLATION}
             ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Making the setup program, the portable zip and the source zip"
     VERBATIM)

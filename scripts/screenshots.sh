@@ -2,7 +2,9 @@
 # Makes the pictures in docs/screenshots/: the three windows under Xvfb, driven
 # with the mouse as a teacher would, the same windows on a dark desktop
 # (*-dark.png, grabbed offscreen), and the page they generate, checked in
-# headless Chromium.
+# headless Chromium. The teacher's manual gets its own copies of the windows
+# and page in docs/manual/pictures/, with the dialogs and warnings it explains,
+# so the manual's folder travels whole to the installed program.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]     (default: build)
 #
@@ -14,6 +16,7 @@ repo=$PWD
 program=$repo/${1:-build}/vopronik
 dark_shots=$repo/${1:-build}/tests/ui/dark_screenshots
 out=$repo/docs/screenshots
+manual=$repo/docs/manual/pictures
 [[ -x $program ]] || { echo "no program at $program: build it first (scripts/build.sh)" >&2; exit 1; }
 [[ -x $dark_shots ]] || { echo "no $dark_shots: build the tests too" >&2; exit 1; }
 for tool in Xvfb xdotool import chromium node; do
@@ -59,13 +62,23 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
     sleep 0.5
 }
+# Grabs a window into docs/screenshots/, or into the manual's pictures with a third argument.
 shoot() {
+    local folder=${3:-$out}
     sleep 0.5
-    import -window "$1" "$out/$2"
-    echo "wrote docs/screenshots/$2"
+    import -window "$1" "$folder/$2"
+    echo "wrote ${folder#"$repo"/}/$2"
+}
+# Answers the dialog or message box with this title by a key, after its picture if named.
+answer() {
+    local id
+    id=$(window "$1")
+    [[ -z ${3:-} ]] || shoot "$id" "$3" "$manual"
+    xdotool key "$2"
+    sleep 0.5
 }
 
-mkdir -p "$out"
+mkdir -p "$out" "$manual"
 # The same three windows on a dark desktop, grabbed offscreen before a page is
 # generated into the folder: they keep their own light form.
 (cd "$work" && QT_QPA_PLATFORM=offscreen "$dark_shots" "$out" 2>/dev/null) |
@@ -87,12 +100,29 @@ shoot "$editing" editing-window.png
 # "Сгенерировать" (Command3 at 328, 56, 145 x 33): accept the proposed count with Enter,
 # then answer "Просматривать будем?" with Esc, which is "Нет".
 click "$editing" 400 72
-window 'Проверь количество вопросов теста' >/dev/null
-xdotool key Return
-sleep 0.5
-window 'Генерация выполнена' >/dev/null
-xdotool key Escape
-sleep 0.5
+answer 'Проверь количество вопросов теста' Return count-dialog.png
+answer 'Генерация выполнена' Escape view-question.png
+
+# "Подсказка" (Command2 at 488, 112, 81 x 33): the rules of a blank in a message box,
+# which carries the program's name as its caption.
+click "$editing" 528 128
+answer 'Вопроник' Return hint.png
+
+# "Сгенерировать" once more: the page is there now, so the name is asked for;
+# Enter keeps it and the page is written anew.
+click "$editing" 400 72
+answer 'Проверь количество вопросов теста' Return
+answer 'Введите имя файла теста' Return rename-dialog.png
+answer 'Генерация выполнена' Escape
+
+# "Выбор" back; the short example (third in File1) has 12 lines, so "Проверить - Ввести"
+# warns about the line count over the editing window.
+click "$editing" 68 72
+selection=$(window '  Выбор')
+click "$selection" 60 166
+click "$selection" 232 80
+answer 'Вопроник' Return line-warning.png
+editing=$(window '  Правка-Ввод')
 
 # "Выбор" (Command1 at 16, 56, 105 x 33) back, then the picture button (Command5 at 536, 8).
 click "$editing" 68 72
@@ -144,3 +174,9 @@ try {
     await browser.close();
 }
 EOF
+
+# The manual's copies of the windows and the checked page.
+for picture in selection-window.png editing-window.png about-window.png checked-page.png; do
+    cp "$out/$picture" "$manual/$picture"
+    echo "wrote docs/manual/pictures/$picture"
+done

@@ -52,6 +52,12 @@ done
 contents=$(dpkg-deb --contents "$deb")
 grep -q ' \./usr/share/doc/vopronik/copyright$' <<<"$contents" ||
     { echo "FAIL: no usr/share/doc/vopronik/copyright in the package"; exit 1; }
+grep -q ' \./usr/share/doc/vopronik/manual/index\.html$' <<<"$contents" ||
+    { echo "FAIL: no usr/share/doc/vopronik/manual/index.html in the package"; exit 1; }
+# The package installs under /usr whatever prefix the build was configured with.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO --wildcards './usr/share/applications/*.desktop' |
+    grep -qx 'Exec=xdg-open "/usr/share/doc/vopronik/manual/index.html"' ||
+    { echo "FAIL: the packaged desktop action does not open /usr/share/doc/vopronik/manual/index.html"; exit 1; }
 
 echo "== lintian"
 lint=0

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and checks the desktop integration
-# there: every file in its standard place, the icons at their sizes, and the
-# desktop entry and metainfo passing their validators.
+# there: every file in its standard place, the icons at their sizes, the
+# desktop entry and metainfo passing their validators, the entry's action
+# opening the installed manual, and the entry's start of the program: in a
+# scratch home with Russian folder names it works in Документы/Вопроник, made
+# with the examples on the first start and left as the teacher keeps it after.
 #
 #   check-install.sh BUILD_FOLDER APP_ID ICON_SIZE...
 set -euo pipefail
@@ -27,6 +30,7 @@ for file in \
     "share/icons/hicolor/scalable/apps/$id.svg" \
     share/man/man1/vopronik.1.gz \
     share/doc/vopronik/copyright \
+    share/doc/vopronik/manual/index.html \
     share/doc/vopronik/changelog.Debian.gz; do
     [[ -s $usr/$file ]] || fail "$file is missing or empty"
 done
@@ -46,22 +50,85 @@ done
 
 desktop=$usr/share/applications/$id.desktop
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
-exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | head -n 1)
 [[ -x $usr/bin/$exec_program ]] || fail "the desktop entry starts \"$exec_program\", not installed in bin/"
 grep -q "^Name\[ru\]=Вопроник$" "$desktop" || fail "the desktop entry has no Russian name"
 grep -q "^Categories=.*Education;" "$desktop" || fail "the desktop entry is not in Education"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
+
+# The action «Руководство» opens the installed manual in the desktop's browser.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+grep -qx 'Actions=manual;' "$desktop" || fail "the desktop entry lists no action manual"
+action=$(sed -n '/^\[Desktop Action manual\]$/,/^\[/p' "$desktop")
+grep -qx 'Name\[ru\]=Руководство' <<<"$action" || fail "the action is not named Руководство"
+manual_path=$(sed -n 's/^Exec=xdg-open "\(.*\)"$/\1/p' <<<"$action")
+[[ $manual_path == /usr/share/doc/vopronik/manual/index.html ]] ||
+    fail "the action opens \"$manual_path\", not the manual installed under /usr"
+[[ -s $root$manual_path ]] || fail "the action's $manual_path is not installed"
+python3 "$source_dir/tests/manual/check_manual.py" links "$usr/share/doc/vopronik/manual" ||
+    fail "the installed manual has broken links or pictures"
+grep -qx "Index: $manual_path" "$usr/share/doc-base/vopronik-manual" ||
+    fail "doc-base does not register $manual_path"
+# The action's command as the desktop runs it, its path moved into the scratch root:
+# outside a desktop session xdg-open hands a file to $BROWSER, here a script that
+# writes down what it was given.
+if command -v xdg-open >/dev/null; then
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$root/browsed.txt" >"$root/browser.sh"
+    chmod +x "$root/browser.sh"
+    action_exec=$(sed -n 's/^Exec=//p' <<<"$action")
+    env -i PATH="$PATH" HOME="$root" BROWSER="$root/browser.sh" \
+        sh -c "${action_exec/\"\/usr\//\"$usr/}" || fail "the action's command failed"
+    [[ $(cat "$root/browsed.txt" 2>/dev/null) == "$root$manual_path" ]] ||
+        fail "the action did not hand the manual to the browser"
+else
+    echo "xdg-open missing: the action's command is not run"
+fi
 appstreamcli validate --no-net --strict --pedantic "$usr/share/metainfo/$id.metainfo.xml" ||
     fail "appstreamcli validate"
 # The tree check also matches the metainfo's launchable against the installed desktop entry.
 appstreamcli validate-tree --no-net --strict --pedantic "$usr" || fail "appstreamcli validate-tree"
 
 # The copyright file carries the licence text of LICENSE, line for line.
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 expected=$(sed -n '/^Permission/,$p' "$source_dir/LICENSE" | sed 's/^$/./; s/^/ /')
 actual=$(sed -n '/^ Permission/,$p' "$usr/share/doc/vopronik/copyright")
 [[ $actual == "$expected" ]] || fail "the copyright file's licence differs from LICENSE"
+
+# Starts the program as the desktop entry does, in the scratch home, until its
+# selection window is drawn, and prints the folder it works in.
+read -r -a entry_command < <(sed -n 's/^Exec=//p' "$desktop" | head -n 1)
+home=$root/home
+first_start() {
+    local log=$root/start.log program cwd=
+    (cd "$home" && exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
+        QT_LOGGING_RULES=qt.widgets.painting=true "$usr/bin/${entry_command[0]}" \
+        "${entry_command[@]:1}" >"$log" 2>&1) &
+    program=$!
+    for _ in $(seq 300); do
+        grep -q 'of Form1(' "$log" && break
+        sleep 0.1
+    done
+    grep -q 'of Form1(' "$log" && cwd=$(readlink "/proc/$program/cwd")
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    echo "$cwd"
+}
+mkdir -p "$home/.config"
+# shellcheck disable=SC2016 # $HOME is for the user dirs' reader to expand
+echo 'XDG_DOCUMENTS_DIR="$HOME/Документы"' >"$home/.config/user-dirs.dirs"
+teachers=$home/Документы/Вопроник
+[[ $(first_start) == "$teachers" ]] || fail "the menu start does not work in $teachers"
+for example in "$source_dir"/examples/*.txt; do
+    cmp -s "$example" "$teachers/$(basename "$example")" ||
+        fail "the first start did not copy $(basename "$example")"
+done
+# The teacher changes one example and deletes another: the next start keeps both so.
+printf 'Мой вопрос?\r\n' >"$teachers/Таблица умножения.txt"
+rm "$teachers/География России.txt"
+[[ $(first_start) == "$teachers" ]] || fail "the second menu start does not work in $teachers"
+[[ $(cat "$teachers/Таблица умножения.txt") == $'Мой вопрос?\r' ]] ||
+    fail "a start replaced the teacher's changed example"
+[[ ! -e "$teachers/География России.txt" ]] || fail "a start brought back a deleted example"
 
 ((failures == 0)) || exit 1
 echo "desktop integration: all checks passed"

@@ -4,8 +4,9 @@
 # examples (a teacher's own files left as they are), the shortcuts and their
 # working folder, the uninstall entry; starts the installed program under Xvfb
 # until its window "  Выбор" shows; makes a page with it as a teacher does and
-# sees Explorer started with the page's native path; uninstalls silently and checks that the
-# program is gone and the teacher's files are not. Also checks the portable zip.
+# sees Explorer started with the page's native path; opens the manual from its Start-menu
+# shortcut; uninstalls silently and checks that the program is gone and the teacher's files
+# are not. Also checks the portable zip, the manual in it too.
 #   check-setup.sh SETUP.exe PORTABLE.zip
 set -euo pipefail
 setup=$(realpath "$1")
@@ -62,6 +63,8 @@ for file in vopronik.exe qtbase_ru.qm uninstall.exe licenses/LICENSE licenses/li
     licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt; do
     expect_file "$program/$file"
 done
+python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
+    fail "the installed manual has broken links or pictures"
 for example in "$root"/examples/*.txt; do
     name=$(basename "$example")
     expect_file "$program/examples/$name"
@@ -81,6 +84,29 @@ for link in "$start_menu/Вопроник.lnk" "$desktop/Вопроник.lnk"; 
     [[ $(unix_path "${shortcut[1]}") == "$tests_folder" ]] ||
         fail "$link starts in ${shortcut[1]}"
 done
+
+# The manual's shortcut beside the program's, opened as a teacher opens it from the Start
+# menu. Wine hands a web page to the Unix browser named in its registry: here a script
+# that writes down what it was given. Windows with a browser maps .html to htmlfile,
+# which this prefix without Wine's HTML engine lacks.
+manual_link=$start_menu/Руководство\ Вопроника.lnk
+expect_file "$manual_link"
+mapfile -t shortcut < <(python3 "$here/shortcut.py" "$manual_link")
+[[ $(unix_path "${shortcut[0]}") == "$program/manual/index.html" ]] ||
+    fail "the manual's shortcut opens ${shortcut[0]}"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$scratch/browsed.txt" >"$scratch/browser.sh"
+chmod +x "$scratch/browser.sh"
+wine reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$scratch/browser.sh" /f >/dev/null 2>&1
+wine start /unix "$manual_link" >/dev/null 2>&1 || fail "the manual's shortcut does not open"
+wineserver --wait
+[[ -s $scratch/browsed.txt ]] || fail "no browser was started for the manual's shortcut"
+browsed=$(python3 -c 'import sys, urllib.parse, os
+url = urllib.parse.urlsplit(open(sys.argv[1]).readline().strip())
+print(os.path.realpath(urllib.parse.unquote(url.path)) if url.scheme == "file" else url.geturl())' \
+    "$scratch/browsed.txt")
+[[ $browsed == "$(realpath "$program/manual/index.html")" ]] ||
+    fail "the manual's shortcut opened $browsed in the browser"
 
 key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vopronik'
 uninstall_entry() {
@@ -135,6 +161,7 @@ for _ in $(seq 30); do [[ -e $program ]] || break; sleep 1; done
 expect_no "$program"
 expect_no "$start_menu/Вопроник.lnk"
 expect_no "$desktop/Вопроник.lnk"
+expect_no "$manual_link"
 [[ -z $(uninstall_entry) ]] || fail "the uninstall entry is still there"
 expect_file "$tests_folder/Мой тест.txt"
 expect_file "$tests_folder/География России.txt"
@@ -144,9 +171,14 @@ python3 - "$portable" <<'PY'
 import sys, zipfile
 names = set(zipfile.ZipFile(sys.argv[1]).namelist())
 wanted = {"Вопроник/vopronik.exe", "Вопроник/qtbase_ru.qm", "Вопроник/licenses/LICENSE",
-          "Вопроник/licenses/qt/LGPL-3.0-only.txt", "Вопроник/examples/География России.txt"}
+          "Вопроник/licenses/qt/LGPL-3.0-only.txt", "Вопроник/examples/География России.txt",
+          "Вопроник/manual/index.html"}
 missing = wanted - names
 if missing:
     sys.exit(f"FAIL: the zip lacks {sorted(missing)}")
 PY
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+    "$portable" "$scratch/unzipped"
+python3 "$root/tests/manual/check_manual.py" links "$scratch/unzipped/Вопроник/manual" ||
+    fail "the zip's manual has broken links or pictures"
 echo "setup program checked"
