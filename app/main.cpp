@@ -1,3 +1,4 @@
+#include "app/runningmark.h"
 #include "blank/module1.h"
 #include "page/uniformsource.h"
 #include "ui/browserviewer.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    const RunningMark running;
     QApplication application(argc, argv);
     // Only the name: a display name would be appended to every window caption.
     QApplication::setApplicationName(look::ProgramTitle);
