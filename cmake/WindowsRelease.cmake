@@ -64,8 +64,8 @@ find_package(Git REQUIRED)
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
 
 # The licence page: a Russian summary above the MIT text, which stays the binding
-# one; its paragraphs are joined into lines the page wraps to its width. NSIS
-# reads a text without a byte-order mark in the ANSI code page, hence the mark.
+# one; its paragraphs are joined into lines the page wraps to its width. With
+# a byte-order mark the text is UTF-8 whatever input character set makensis has.
 set(license_page ${windows_dir}/license-page.txt)
 set(license_summary ${PROJECT_SOURCE_DIR}/dist/windows/license-summary.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

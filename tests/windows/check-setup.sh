@@ -5,7 +5,8 @@
 # working folder, the uninstall entry; starts the installed program under Xvfb
 # until its window "  Выбор" shows; makes a page with it as a teacher does and
 # sees Explorer started with the page's native path; uninstalls silently and checks that the
-# program is gone and the teacher's files are not. Also checks the portable zip.
+# program is gone and the teacher's files are not. Also checks the licence
+# page, setup and the uninstaller with the program running, and the portable zip.
 #   check-setup.sh SETUP.exe PORTABLE.zip
 set -euo pipefail
 setup=$(realpath "$1")
@@ -54,6 +55,12 @@ mkdir -p "$tests_folder"
 printf 'Мой вопрос\r\n' >"$tests_folder/Мой тест.txt"
 printf 'изменено\r\n' >"$tests_folder/Таблица умножения.txt"
 
+echo "Showing the licence page"
+wineserver --wait
+xvfb-run -a -s "-screen 0 1024x768x24" "$here/license-page.sh" "$setup" \
+    "$root/dist/windows/license-summary.txt" "$root/LICENSE" || fail "the licence page is wrong"
+wineserver --wait
+
 echo "Installing silently"
 wine "$setup" /S
 wineserver --wait
@@ -92,12 +99,17 @@ uninstall_entry() {
 entry=$(uninstall_entry) || fail "no uninstall entry"
 native_program=$(winepath -w "$program/uninstall.exe" | sed 's/\\/\\\\/g')
 for value in '"DisplayName"="Вопроник"' '"DisplayVersion"="1.0.0"' \
-    '"Publisher"="Вопроник developers"' '"NoModify"=dword:00000001' \
+    '"Publisher"="Разработчики Вопроника"' '"NoModify"=dword:00000001' \
     "\"UninstallString\"=\"\\\"$native_program\\\"\"" \
     "\"QuietUninstallString\"=\"\\\"$native_program\\\" /S\"" \
     '"DisplayIcon"=' '"EstimatedSize"=dword:'; do
     grep -qF -- "$value" <<<"$entry" || fail "uninstall entry lacks $value: $entry"
 done
+
+echo "Running setup and the uninstaller while the program runs"
+wineserver --wait
+xvfb-run -a -s "-screen 0 1024x768x24" "$here/while-running.sh" "$setup" "$program" ||
+    fail "setup or the uninstaller did not wait for the program"
 
 echo "Starting the installed program under Xvfb"
 # Programs join the desktop of a running Wine session, which has no display.
