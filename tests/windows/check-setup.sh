@@ -106,6 +106,12 @@ for value in '"DisplayName"="Вопроник"' '"DisplayVersion"="1.0.0"' \
     grep -qF -- "$value" <<<"$entry" || fail "uninstall entry lacks $value: $entry"
 done
 
+# The company name in the files' properties, as in the uninstall entry.
+for file in "$setup" "$program/vopronik.exe"; do
+    company=$(python3 "$here/version-info.py" "$file" CompanyName) || fail "$file: no version information"
+    [[ $company == "Разработчики Вопроника" ]] || fail "$file names $company as its company"
+done
+
 echo "Running setup and the uninstaller while the program runs"
 wineserver --wait
 xvfb-run -a -s "-screen 0 1024x768x24" "$here/while-running.sh" "$setup" "$program" ||
