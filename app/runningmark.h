@@ -6,6 +6,7 @@
 class RunningMark {
 public:
     RunningMark();
+    // NOLINTNEXTLINE(performance-trivially-destructible): on Windows it closes the mutex
     ~RunningMark();
     RunningMark(const RunningMark&) = delete;
     RunningMark& operator=(const RunningMark&) = delete;
