@@ -95,9 +95,9 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_SOURCE} ${release}/qt-source
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
             --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
-    DEPENDS vopronik ${windows_dir}/setup.nsi ${license_page} ${example_blanks}
-            ${VOPRONIK_QT_TRANSLATION}
+    DEPENDS vopronik ${windows_dir}/setup.nsi ${example_blanks} ${VOPRONIK_QT_TRANSLATION}
             ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${PROJECT_SOURCE_DIR}/LICENSE
+            ${license_page}
     COMMENT "Making the setup program, the portable zip and the source zip"
     VERBATIM)
 add_custom_target(windows_release ALL DEPENDS ${setup} ${portable} ${source_zip})

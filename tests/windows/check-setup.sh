@@ -5,8 +5,7 @@
 # working folder, the uninstall entry; starts the installed program under Xvfb
 # until its window "  Выбор" shows; makes a page with it as a teacher does and
 # sees Explorer started with the page's native path; uninstalls silently and checks that the
-# program is gone and the teacher's files are not. Also checks the licence
-# page, setup and the uninstaller with the program running, and the portable zip.
+# program is gone and the teacher's files are not. Also checks the portable zip.
 #   check-setup.sh SETUP.exe PORTABLE.zip
 set -euo pipefail
 setup=$(realpath "$1")
