@@ -1,3 +1,4 @@
+#include "app/runningmark.h"
 #include "app/teachersfolder.h"
 #include "ui/form1.h"
 #include "ui/look.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    const RunningMark running;
     QApplication application(argc, argv);
     enterTeachersFolderIfAsked(QCoreApplication::arguments());
     // Only the name: a display name would be appended to every window caption.

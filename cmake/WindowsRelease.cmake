@@ -8,7 +8,8 @@
 # licence texts go into the program folder.
 
 enable_language(RC)
-set(VOPRONIK_PUBLISHER "Вопроник developers")
+# Apps and Features and the files' properties show it to the teacher.
+set(VOPRONIK_PUBLISHER "Разработчики Вопроника")
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 include(cmake/IconRendering.cmake)
@@ -64,6 +65,20 @@ find_package(Git REQUIRED)
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
 file(GLOB_RECURSE manual_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*)
 
+# The licence page: a Russian summary above the MIT text, which stays the binding
+# one; its paragraphs are joined into lines the page wraps to its width. With
+# a byte-order mark the text is UTF-8 whatever input character set makensis has.
+set(license_page ${windows_dir}/license-page.txt)
+set(license_summary ${PROJECT_SOURCE_DIR}/dist/windows/license-summary.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${license_summary} ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${license_summary} license_page_text)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+string(REGEX REPLACE "([^\n])\n([^\n])" "\\1 \\2" license_text "${license_text}")
+string(ASCII 239 187 191 utf8_bom)
+file(CONFIGURE OUTPUT ${license_page} CONTENT "${utf8_bom}${license_page_text}${license_text}"
+    @ONLY NEWLINE_STYLE CRLF)
+
 configure_file(${PROJECT_SOURCE_DIR}/dist/windows/setup.nsi.in ${windows_dir}/setup.nsi @ONLY)
 add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${release}
@@ -87,6 +102,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     DEPENDS vopronik ${windows_dir}/setup.nsi ${example_blanks} ${manual_files}
             ${VOPRONIK_QT_TRANSLATION}
             ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${PROJECT_SOURCE_DIR}/LICENSE
+            ${license_page}
     COMMENT "Making the setup program, the portable zip and the source zip"
     VERBATIM)
 add_custom_target(windows_release ALL DEPENDS ${setup} ${portable} ${source_zip})

@@ -55,6 +55,12 @@ mkdir -p "$tests_folder"
 printf 'Мой вопрос\r\n' >"$tests_folder/Мой тест.txt"
 printf 'изменено\r\n' >"$tests_folder/Таблица умножения.txt"
 
+echo "Showing the licence page"
+wineserver --wait
+xvfb-run -a -s "-screen 0 1024x768x24" "$here/license-page.sh" "$setup" \
+    "$root/dist/windows/license-summary.txt" "$root/LICENSE" || fail "the licence page is wrong"
+wineserver --wait
+
 echo "Installing silently"
 wine "$setup" /S
 wineserver --wait
@@ -118,12 +124,23 @@ uninstall_entry() {
 entry=$(uninstall_entry) || fail "no uninstall entry"
 native_program=$(winepath -w "$program/uninstall.exe" | sed 's/\\/\\\\/g')
 for value in '"DisplayName"="Вопроник"' '"DisplayVersion"="1.0.0"' \
-    '"Publisher"="Вопроник developers"' '"NoModify"=dword:00000001' \
+    '"Publisher"="Разработчики Вопроника"' '"NoModify"=dword:00000001' \
     "\"UninstallString\"=\"\\\"$native_program\\\"\"" \
     "\"QuietUninstallString\"=\"\\\"$native_program\\\" /S\"" \
     '"DisplayIcon"=' '"EstimatedSize"=dword:'; do
     grep -qF -- "$value" <<<"$entry" || fail "uninstall entry lacks $value: $entry"
 done
+
+# The company name in the files' properties, as in the uninstall entry.
+for file in "$setup" "$program/vopronik.exe"; do
+    company=$(python3 "$here/version-info.py" "$file" CompanyName) || fail "$file: no version information"
+    [[ $company == "Разработчики Вопроника" ]] || fail "$file names $company as its company"
+done
+
+echo "Running setup and the uninstaller while the program runs"
+wineserver --wait
+xvfb-run -a -s "-screen 0 1024x768x24" "$here/while-running.sh" "$setup" "$program" ||
+    fail "setup or the uninstaller did not wait for the program"
 
 echo "Starting the installed program under Xvfb"
 # Programs join the desktop of a running Wine session, which has no display.

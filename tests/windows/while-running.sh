@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# With the installed program open on the current X display, runs the setup
+# program and the uninstaller over it. Silently, each must stop with error
+# level 2 and leave every installed file as it was. With the wizard, setup must
+# ask in Russian to close the program, and Retry, once it is closed, must go on
+# to the wizard. Then, with the program closed, silent setup must install again.
+#   while-running.sh SETUP.exe PROGRAM_FOLDER
+# A silent run that waited for an answer would hang: each gets two minutes.
+set -euo pipefail
+setup=$1
+program=$2
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+started=()
+trap 'kill "${started[@]}" 2>/dev/null || true' EXIT
+wait_for() { # seconds, then a command that succeeds once the awaited state is there
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shown() { [[ -n $(visible "$1") ]]; }
+
+# Every file with its size, time and content. Setup gives each file it writes
+# the time it was built with, so the files are dated back first: a file setup
+# rewrote then shows.
+find "$program" -type f -exec touch -d '2001-01-01 00:00' {} +
+snapshot() {
+    (cd "$program" && find . -type f -printf '%p %s %T@ ' -exec md5sum {} \; | LC_ALL=C sort)
+}
+before=$(snapshot)
+unchanged() { [[ $(snapshot) == "$before" ]] || fail "$1 changed the program folder: $(diff <(echo "$before") <(snapshot))"; }
+
+wine "$program/vopronik.exe" &
+program_process=$!
+started+=("$program_process")
+wait_for 120 shown '^  Выбор$' || fail "the program's window did not show"
+
+echo "silent setup while the program runs"
+status=0
+timeout 120 wine "$setup" /S || status=$?
+[[ $status == 2 ]] || fail "silent setup ended with $status, not 2"
+unchanged "silent setup"
+
+echo "silent uninstall while the program runs"
+# _?= runs the uninstaller in place, so its error level is the one wine returns.
+status=0
+timeout 120 wine "$program/uninstall.exe" /S "_?=$(winepath -w "$program")" || status=$?
+[[ $status == 2 ]] || fail "silent uninstall ended with $status, not 2"
+unchanged "silent uninstall"
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vopronik' \
+    /v Publisher >/dev/null 2>&1 || fail "silent uninstall removed the uninstall entry"
+
+echo "setup with the wizard while the program runs"
+trace=$(mktemp)
+WINEDEBUG=-all,trace+msgbox wine "$setup" 2>"$trace" &
+started+=($!)
+wait_for 60 grep -q 'MSGBOX_OnInit' "$trace" || fail "setup asked nothing"
+# Wine traces the text as a C string, a non-ASCII character as \ and four hex digits.
+asked=$(grep -m 1 -o 'MSGBOX_OnInit L".*' "$trace" | python3 -c '
+import re, sys
+line = sys.stdin.read()
+print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), line))')
+grep -qF 'Вопроник сейчас открыт. Пока он работает, установить его нельзя.' <<<"$asked" ||
+    fail "setup asked: $asked"
+wait_for 30 shown '^Установка' || fail "setup's question did not show"
+box=$(visible '^Установка')
+
+echo "closing the program, then Retry"
+wine taskkill /IM vopronik.exe >/dev/null 2>&1
+wait_for 60 eval '! kill -0 "$program_process" 2>/dev/null' || fail "the program did not close"
+xdotool key --window "$box" Return
+wizard_shown() {
+    local window
+    window=$(visible '^Установка')
+    [[ -n $window ]] && [[ $(xdotool getwindowgeometry "$window") =~ Geometry:\ ([0-9]+)x ]] &&
+        ((BASH_REMATCH[1] > 400))
+}
+wait_for 60 wizard_shown || fail "Retry did not go on to the wizard"
+[[ $(grep -c 'MSGBOX_OnInit' "$trace") == 1 ]] || fail "setup asked again with the program closed"
+rm -f "$trace"
+kill "${started[@]}" 2>/dev/null || true
+started=()
+wineserver --wait
+
+echo "silent setup with the program closed"
+timeout 120 wine "$setup" /S || fail "silent setup failed with the program closed"
+[[ $(stat -c %Y "$program/vopronik.exe") != $(date -d '2001-01-01 00:00' +%s) ]] ||
+    fail "setup did not write the program"
+echo "setup and uninstaller waited for the program"
