@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -261,21 +262,35 @@ public:
     }
 
 private Q_SLOTS:
-    void initTestCase();
     void everyTextFits_data();
     void everyTextFits();
+    void cleanupTestCase() { bed_.reset(); }
 
 private:
+    // The window of the row; each is opened once for all its rows, as showing
+    // windows is slow under Wine.
+    QWidget* windowFor(Window window);
+
     qreal scale_;
+    std::unique_ptr<WindowTestbed> bed_;
+    Window opened_ = Window::Selection;
+    QWidget* shown_ = nullptr;
 };
 
-void TextFitTest::initTestCase()
+QWidget* TextFitTest::windowFor(Window window)
 {
-    WindowTestbed bed;
-    QWidget* shown = bed.open(Window::Selection);
-    QVERIFY(shown);
-    // The windows really show the scale the test was started for.
-    QCOMPARE(shown->devicePixelRatioF(), scale_);
+    if (bed_ && opened_ == window)
+        return shown_;
+    bed_.reset();
+    bed_ = std::make_unique<WindowTestbed>();
+    // Names longer than the lists are wide, and shorter ones after them.
+    bed_->makeFolder(u"Контрольные работы за первую четверть"_s);
+    bed_->makeFolder(u"Тесты"_s);
+    bed_->writeBlank(u"Степени и формулы, 7 класс, вторая четверть.txt"_s, {});
+    bed_->writeBlank(u"Таблица умножения.txt"_s, {});
+    opened_ = window;
+    shown_ = bed_->open(window);
+    return shown_;
 }
 
 void TextFitTest::everyTextFits_data()
@@ -299,13 +314,10 @@ void TextFitTest::everyTextFits()
     QFETCH(Window, window);
     QFETCH(QString, objectName);
 
-    WindowTestbed bed;
-    // The file list shows a blank with a name as long as a teacher's, the
-    // folder list the folder that holds it.
-    bed.makeFolder(u"Математика 5 класс"_s);
-    bed.writeBlank(u"Таблица умножения.txt"_s, {});
-    QWidget* shown = bed.open(window);
+    QWidget* shown = windowFor(window);
     QVERIFY(shown);
+    // The windows really show the scale the test was started for.
+    QCOMPARE(shown->devicePixelRatioF(), scale_);
     QWidget* control = ::control(shown, objectName);
     QVERIFY(control);
     control->ensurePolished();
@@ -314,22 +326,21 @@ void TextFitTest::everyTextFits()
     QVERIFY2(!fits.empty(), "a control that shows nothing to measure");
     const qreal scale = control->devicePixelRatioF();
     for (const Fit& fit : fits) {
+        const QString where = u"the room is %1, in %2, at scale %3 in the %4 style"_s
+                                  .arg(rectText(fit.room), fontOf(fit.font))
+                                  .arg(scale)
+                                  .arg(control->style()->name());
         if (fit.place.isValid()) {
             const QRectF ink = inkOf(fit, *control);
-            const QRectF clip = clipOf(fit.room, scale);
-            QVERIFY2(
-                clip.contains(ink),
-                qPrintable(u"«%1» inks %2, the room is %3, in %4 at scale %5"_s
-                               .arg(fit.what, rectText(ink), rectText(fit.room), fontOf(fit.font))
-                               .arg(scale)));
+            QVERIFY2(clipOf(fit.room, scale).contains(ink),
+                     qPrintable(u"«%1» inks %2; %3"_s.arg(fit.what, rectText(ink), where)));
         } else {
-            QVERIFY2(
-                fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(),
-                qPrintable(u"«%1» needs %2 × %3, the room is %4, in %5 at scale %6"_s.arg(fit.what)
-                               .arg(fit.needed.width())
-                               .arg(fit.needed.height())
-                               .arg(rectText(fit.room), fontOf(fit.font))
-                               .arg(scale)));
+            QVERIFY2(fit.needed.width() <= fit.room.width() &&
+                         fit.needed.height() <= fit.room.height(),
+                     qPrintable(u"«%1» needs %2 × %3; %4"_s.arg(fit.what)
+                                    .arg(fit.needed.width())
+                                    .arg(fit.needed.height())
+                                    .arg(where)));
         }
     }
 }
