@@ -262,6 +262,11 @@ public:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qInfo("%s platform, %s style", qPrintable(QGuiApplication::platformName()),
+              qPrintable(QApplication::style()->name()));
+    }
     void everyTextFits_data();
     void everyTextFits();
     void cleanupTestCase() { bed_.reset(); }
