@@ -353,6 +353,7 @@ void TextFitTest::everyTextFits()
 int main(int argc, char** argv)
 {
     // "-scale F" starts the windows at F times their size, as a desktop set to F × 100 % does.
+    // An argument, not QT_SCALE_FACTOR: Wine hands programs no QT_* variable.
     qreal scale = 1;
     std::vector<char*> args(argv, argv + argc);
     for (auto arg = args.begin(); arg != args.end(); ++arg) {
