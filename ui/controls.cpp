@@ -1,5 +1,7 @@
 #include "ui/controls.h"
 
+#include "ui/captionroomstyle.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +32,11 @@ QPushButton* placeButton(QWidget* window, const QString& name, const QString& te
 {
     auto* button = place<QPushButton>(window, name, where);
     button->setText(text);
+    // One style for the buttons of a window, made with its first one.
+    auto* style = window->findChild<CaptionRoomStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!style)
+        style = new CaptionRoomStyle(window);
+    button->setStyle(style);
     return button;
 }
 

@@ -7,7 +7,8 @@
 FileList::FileList(QWidget* parent)
     : QListWidget(parent)
 {
-    setUniformItemSizes(true);
+    // No uniform item sizes: Qt would size every entry by the last one, and cut
+    // off the longer names before it instead of scrolling to them.
     connect(this, &QListWidget::itemClicked, this, &FileList::fileClicked);
 }
 

@@ -47,7 +47,7 @@ FolderList::FolderList(QWidget* parent)
     : QListWidget(parent)
 {
     setItemDelegate(new IndentDelegate(this));
-    setUniformItemSizes(true);
+    // Each entry as wide as its own name and indent (see FileList).
     connect(this, &QListWidget::itemActivated, this, &FolderList::enter);
 }
 

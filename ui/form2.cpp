@@ -25,7 +25,9 @@ Form2::Form2(Services& services)
 
     Label1 = placeLabel(this, QStringLiteral("Label1"), look::ProgramTitle, {88, 0, 393, 33});
     Label1->setFont(look::arial(24, look::Bold));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The line of a 24-point font is taller than the label: on the bottom, the
+    // descender of "р" stays inside and the room above the capitals goes.
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     setTextColour(Label1, look::Navy);
 
     Command1 =

@@ -41,6 +41,8 @@ frmAbout::frmAbout(QWidget* parent)
     m1->setFont(look::msSansSerif(12, look::Bold));
     mVersion =
         label(QStringLiteral("mVersion"), QStringLiteral("Version 1.0"), {70, 52, 259, 15}, this);
+    // The V leans out of its cell on the left: scaled, its edge would be clipped.
+    mVersion->setIndent(1);
     lblDescription =
         label(QStringLiteral("lblDescription"),
               QStringLiteral("Программа предназначена для создания тестов в виде WEB-страниц."),

@@ -1,5 +1,7 @@
 #include "ui/look.h"
 
+#include "ui/fontfaces.h"
+
 #include <cmath>
 
 namespace look {
@@ -26,9 +28,7 @@ QFont arial(qreal points, int style)
 
 QFont msSansSerif(qreal points, int style)
 {
-    return fontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                   QStringLiteral("Liberation Sans")},
-                  points, style);
+    return fontOf(msSansSerifFaces(), points, style);
 }
 
 QIcon programIcon()

@@ -23,6 +23,7 @@ enum FontStyle { Regular = 0, Bold = 1, Italic = 2 };
 // Sizes are points at 96 dots per inch, given in pixels, so the text keeps to
 // the fixed control sizes whatever the desktop's font DPI.
 QFont arial(qreal points, int style = Regular);
+// Drawn with this system's face for it (fontfaces.h).
 QFont msSansSerif(qreal points, int style = Regular);
 
 QIcon programIcon();

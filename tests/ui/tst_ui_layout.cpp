@@ -101,7 +101,8 @@ void addRow(const Control& c)
 }
 
 const QString Arial = u"Arial"_s;
-const QString SansSerif = u"MS Sans Serif"_s;
+// MS Sans Serif is asked for by the face that draws it on this system.
+const QString SansSerif = QStringLiteral(VOPRONIK_SANS_SERIF_FACE);
 constexpr bool Bold = true;
 constexpr bool Italic = true;
 constexpr bool Centred = true;
