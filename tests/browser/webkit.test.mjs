@@ -76,7 +76,7 @@ async function startSession(port) {
 
 pageSuite('webkit', async () => {
     const port = await freePort();
-    driverProcess = spawn(driverPath, [`--port=${port}`], { env: browserEnv(), stdio: ['ignore', 'ignore', 'inherit'] });
+    driverProcess = spawn(driverPath, [`--port=${port}`], { env: { ...browserEnv(), GTK_OVERLAY_SCROLLING: '0' }, stdio: ['ignore', 'ignore', 'inherit'] });
     await waitForDriver(port, driverProcess);
     driver = await startSession(port);
 
@@ -116,6 +116,7 @@ pageSuite('webkit', async () => {
         click: async id => driver.findElement(By.id(id)).click(),
         clickAt: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT })
             .click().perform(),
+        moveMouseAway: () => driver.actions().move({ x: 0, y: 0, origin: Origin.VIEWPORT }).perform(),
         tapAt: null,
         phone: null,
         accessibilityTree: null,
@@ -127,7 +128,19 @@ pageSuite('webkit', async () => {
             if (inner[0] !== width || inner[1] !== height)
                 await window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
         },
-        screenshot: async () => Buffer.from(await driver.takeScreenshot(), 'base64'),
+        // GTK animates a radio's mark and repaints after a scroll: the
+        // picture is taken once two in a row agree.
+        async screenshot() {
+            let last = null;
+            for (let tries = 0; tries < 20; tries++) {
+                const shot = Buffer.from(await driver.takeScreenshot(), 'base64');
+                if (last && shot.equals(last))
+                    return shot;
+                last = shot;
+                await new Promise(resolve => setTimeout(resolve, 300));
+            }
+            return last;
+        },
         async press(id, answer, dialogCount) {
             await driver.findElement(By.id(id)).click();
             const seen = [];

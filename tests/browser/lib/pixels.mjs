@@ -7,8 +7,9 @@ function inside(x, y, rects) {
     return rects.some(r => x >= r.left && x < r.right && y >= r.top && y < r.bottom);
 }
 
-// The number of pixels that differ, and the first of them, outside the masks.
-export function differingPixels(pngA, pngB, masks = []) {
+// The number of pixels that differ by more than the tolerance in some
+// channel, and the first of them, outside the masks.
+export function differingPixels(pngA, pngB, masks = [], tolerance = 0) {
     const a = PNG.sync.read(pngA);
     const b = PNG.sync.read(pngB);
     if (a.width !== b.width || a.height !== b.height)
@@ -18,8 +19,9 @@ export function differingPixels(pngA, pngB, masks = []) {
     for (let y = 0; y < a.height; y++) {
         for (let x = 0; x < a.width; x++) {
             const i = (y * a.width + x) * 4;
-            const same = a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] &&
-                         a.data[i + 2] === b.data[i + 2] && a.data[i + 3] === b.data[i + 3];
+            let same = true;
+            for (let c = 0; c < 4; c++)
+                same &&= Math.abs(a.data[i + c] - b.data[i + c]) <= tolerance;
             if (same || inside(x, y, masks))
                 continue;
             count++;

@@ -48,6 +48,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             await page.keyboard.type(text);
         },
         clickAt: (x, y) => page.mouse.click(x, y),
+        moveMouseAway: () => page.mouse.move(0, 0),
         tapAt: phones ? (x, y) => page.touchscreen.tap(x, y) : null,
         viewport: (width, height) => page.setViewport({ width, height }),
         // A phone as Chromium emulates one: a touch screen, three device

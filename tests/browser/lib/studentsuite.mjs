@@ -4,7 +4,7 @@
 // type, and the same text whatever charset a web server declares.
 //
 // Sessions add to the shape in pagesuite.mjs:
-//   viewport(width, height), screenshot() -> PNG, clickAt(x, y), runScript(source),
+//   viewport(width, height), screenshot() -> PNG, clickAt(x, y), moveMouseAway(), runScript(source),
 //   evaluateAsync(fn, ...args), typeInto(selector, text),
 //   phone(width) and tapAt(x, y) where the engine emulates phones, else null,
 //   accessibilityTree() where the engine's tree can be read, else null.
@@ -29,6 +29,11 @@ const CASE_TIMEOUT = { timeout: 60000 };
 const DESKTOP = { width: 1280, height: 800 };
 const PHONE_WIDTHS = [320, 360, 390];
 const NARROW_WIDTH = 360;
+// WebKitGTK draws the same page a little apart from one load to the next
+// (text antialiasing off by one level, a field's corner by up to five), and
+// the ring of a marked radio inside a label up to 23 levels lighter or
+// darker. A line or a box moved by a pixel differs by far more.
+const WEBKIT_TOLERANCE = 32;
 // The instructions' green of the reference pages and the one that reaches
 // 4.5:1 on the panel's grey, which is all that may differ on the desktop.
 const OLD_GREEN = '#008000';
@@ -76,10 +81,12 @@ function fixClock() {
     };
 }
 
+// Runs in the page: each read-only field with two pixels around it, where
+// its border's shading reaches.
 function readonlyRects() {
     return Array.from(document.querySelectorAll('[readonly]'), e => {
         const r = e.getBoundingClientRect();
-        return { left: Math.floor(r.left), top: Math.floor(r.top), right: Math.ceil(r.right), bottom: Math.ceil(r.bottom) };
+        return { left: Math.floor(r.left) - 2, top: Math.floor(r.top) - 2, right: Math.ceil(r.right) + 2, bottom: Math.ceil(r.bottom) + 2 };
     });
 }
 
@@ -119,6 +126,7 @@ function measureNarrow() {
     const button = box(document.getElementById('anyCheck'));
     return {
         layoutWidth: window.innerWidth,
+        narrow: window.matchMedia('(max-width: 40em)').matches,
         scrollWidth: document.documentElement.scrollWidth,
         scale: window.visualViewport ? window.visualViewport.scale : null,
         questionText: Math.min(...Array.from(document.querySelectorAll('ol > li > b'), px)),
@@ -129,7 +137,9 @@ function measureNarrow() {
 }
 
 function assertNarrow(m, what, width) {
-    assert.equal(m.layoutWidth, width, `${what}: layout width`);
+    if (width)
+        assert.equal(m.layoutWidth, width, `${what}: layout width`);
+    assert.ok(m.narrow, `${what}: the narrow-screen rules do not apply at ${m.layoutWidth} px`);
     assert.ok(m.scrollWidth <= m.layoutWidth, `${what}: ${m.scrollWidth} px wide on a ${m.layoutWidth} px screen`);
     assert.ok(m.questionText >= 16, `${what}: question text ${m.questionText} px`);
     assert.ok(m.answerText >= 16, `${what}: answer text ${m.answerText} px`);
@@ -230,18 +240,33 @@ export function studentCases(ctx) {
         await s().load(url);
         await s().evaluate(fixClock);
         const before = await screens(masked);
-        for (let q = 0; q < count; q++)
-            await s().click(`R${q}1`);
+        await s().evaluate(n => {
+            for (let q = 0; q < n; q++)
+                document.getElementById(`R${q}1`).click();
+        }, count);
+        // GTK animates a radio's mark for a while after it is set.
+        await new Promise(resolve => setTimeout(resolve, 1000));
         await s().press('anyCheck', 'accept', 2);
+        // A field under the mouse would be drawn hovered, or not, by when
+        // the engine got round to it after a scroll.
+        await s().moveMouseAway();
         const after = await screens(masked);
         return { before, after };
     }
 
+    // VOPRONIK_SCREENS_OUT names a folder for the screenshots that differ.
     function compareScreens(reference, page, what) {
         assert.equal(page.height, reference.height, `${what}: page height`);
         assert.equal(page.shots.length, reference.shots.length, `${what}: screenshots`);
         page.shots.forEach((shot, n) => {
-            const { count, first } = differingPixels(reference.shots[n].png, shot.png, shot.masks);
+            const tolerance = ctx.engine === 'webkit' ? WEBKIT_TOLERANCE : 0;
+            const { count, first } = differingPixels(reference.shots[n].png, shot.png, shot.masks, tolerance);
+            const out = process.env.VOPRONIK_SCREENS_OUT;
+            if (count && out) {
+                const stem = path.join(out, `${ctx.engine}-${what.replace(/\W+/g, '-')}-${n + 1}`);
+                writeFileSync(`${stem}-reference.png`, reference.shots[n].png);
+                writeFileSync(`${stem}-page.png`, shot.png);
+            }
             assert.equal(count, 0, `${what}, screen ${n + 1}: ${count} pixels differ, first ${first}`);
         });
     }
@@ -322,13 +347,17 @@ export function studentCases(ctx) {
         }
     } else {
         // Desktop builds ignore the viewport declaration, but a window as
-        // narrow as a phone gets the phone's layout all the same.
+        // narrow as a phone gets the phone's layout all the same. Where the
+        // window cannot be that narrow (WebKit's MiniBrowser stops at about
+        // 450 px), the narrowest it allows is taken.
         for (const name of ['ten', ...EXAMPLE_PAGES]) {
             it(`${name}.htm in a ${NARROW_WIDTH} px window: fits the width, readable text, big targets`, CASE_TIMEOUT, async () => {
                 try {
                     await s().viewport(NARROW_WIDTH, 800);
                     await s().load(ctx.url(name));
-                    assertNarrow(await s().evaluate(measureNarrow), `${name}.htm at ${NARROW_WIDTH} px`, NARROW_WIDTH);
+                    const m = await s().evaluate(measureNarrow);
+                    console.log(`# ${ctx.engine}: ${name}.htm narrow at ${m.layoutWidth} px`);
+                    assertNarrow(m, `${name}.htm at ${m.layoutWidth} px`, ctx.engine === 'webkit' ? null : NARROW_WIDTH);
                 } finally {
                     await s().viewport(DESKTOP.width, DESKTOP.height);
                 }
