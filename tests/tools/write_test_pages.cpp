@@ -55,7 +55,8 @@ bool writeExamplePage(const QString& folder, const QString& examples, const QStr
     state.WorkFolder = folder + u'/';
     state.TestTitle = *boxes.title;
     state.PageName = name;
-    state.QuestionCount = static_cast<qint16>(qMin<int>(state.LineCount / 4, Module1::MaxQuestions));
+    state.QuestionCount =
+        static_cast<qint16>(qMin<int>(state.LineCount / 4, Module1::MaxQuestions));
     ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
     const FileWrite written = WritePage(state, draws);
     if (!written.ok)
@@ -65,7 +66,8 @@ bool writeExamplePage(const QString& folder, const QString& examples, const QStr
 
 bool writeExamplePages(const QString& folder, const QString& examples)
 {
-    const QStringList files = QDir(examples).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(examples).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         std::fprintf(stderr, "no example blanks in %s\n", qPrintable(examples));
         return false;
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
     const bool ok = writePage(folder, QStringLiteral("one"), 1) &&
                     writePage(folder, QStringLiteral("three"), 3) &&
                     writePage(folder, QStringLiteral("ten"), 10) &&
-                    (argc < 3 || writeExamplePages(folder, QDir(QString::fromLocal8Bit(argv[2])).absolutePath()));
+                    (argc < 3 || writeExamplePages(
+                                     folder, QDir(QString::fromLocal8Bit(argv[2])).absolutePath()));
     return ok ? 0 : 1;
 }
