@@ -29,7 +29,7 @@ export function pageFolder() {
             'or in VOPRONIK_TEST_PAGES');
     for (const name of [...Object.keys(PAGE_NAMES), ...EXAMPLE_PAGES])
         if (!existsSync(path.join(folder, `${name}.htm`)))
-            die(`${path.join(folder, name + '.htm')} does not exist; run write_test_pages ${folder}`);
+            die(`${path.join(folder, name + '.htm')} does not exist; run write_test_pages ${folder} examples`);
     return path.resolve(folder);
 }
 
