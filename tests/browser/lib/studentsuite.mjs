@@ -271,11 +271,6 @@ export function studentCases(ctx) {
         });
     }
 
-    it('the pages of earlier versions are kept for the desktop look', () => {
-        for (const name of ALL_PAGES)
-            assert.ok(readFileSync(path.join(REFERENCE_PAGES, `${name}.htm`)).length > 0);
-    });
-
     for (const name of ALL_PAGES) {
         it(`${name}.htm looks at ${DESKTOP.width}x${DESKTOP.height} as the earlier page did, before and after a check`,
            CASE_TIMEOUT, async () => {
