@@ -1,41 +1,55 @@
 #include "page/pageencoding.h"
 
-#include "blank/codepage.h"
-
 #include <QList>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+bool isAscii(QChar c)
+{
+    return c.unicode() < 0x80;
+}
 
 qsizetype codePointLength(const QString& text, qsizetype i)
 {
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
+// A lone surrogate has no code point and stands as the replacement character.
 QByteArray characterReference(QStringView character)
 {
     return "&#" + QByteArray::number(character.toUcs4().value(0)) + ';';
-}
-
-// Each character on its own, so that one without a byte in the code page
-// cannot spoil the characters after it.
-QByteArray encodeByCodePoint(const QString& html)
-{
-    QByteArray bytes;
-    bytes.reserve(html.size());
-    for (qsizetype i = 0; i < html.size();) {
-        const QStringView character = QStringView(html).sliced(i, codePointLength(html, i));
-        const std::optional<QByteArray> encoded = encodeWindows1251(character);
-        bytes += encoded ? *encoded : characterReference(character);
-        i += character.size();
-    }
-    return bytes;
 }
 
 } // namespace
 
 QByteArray encodePage(const QString& html)
 {
-    if (std::optional<QByteArray> bytes = encodeWindows1251(html))
-        return *std::move(bytes);
-    return encodeByCodePoint(html);
+    QByteArray bytes;
+    bytes.reserve(html.size());
+    for (qsizetype i = 0; i < html.size();) {
+        if (isAscii(html[i])) {
+            bytes += static_cast<char>(html[i].unicode());
+            ++i;
+            continue;
+        }
+        const QStringView character = QStringView(html).sliced(i, codePointLength(html, i));
+        bytes += characterReference(character);
+        i += character.size();
+    }
+    return bytes;
+}
+
+QString scriptEscaped(QStringView line)
+{
+    QString escaped;
+    escaped.reserve(line.size());
+    for (const QChar c : line) {
+        if (isAscii(c))
+            escaped += c;
+        else
+            escaped += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+    }
+    return escaped;
 }

@@ -20,13 +20,38 @@ const QString SiteLabel = QStringLiteral(VOPRONIK_SITE_LABEL);
 // carry the title, the site, the questions and the key are built between them.
 
 constexpr auto PageStart = std::to_array<QStringView>({
-    u"<html><head>",
+    u"<html lang=\"ru\"><head>",
     u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+    u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+});
+
+// Only narrow screens and touch screens get the rules in @media, so the page
+// looks on a desktop as it always has. The first two keep the desktop's lines
+// where they were: outside the body's first child Firefox's quirks mode no
+// longer drops the top margin, and a label as a plain inline box would count
+// for no height of its own in a line that has no bare text.
+constexpr auto PageStyle = std::to_array<QStringView>({
+    u"<style>",
+    u"main > :first-child { margin-top: 0 }",
+    u"label { display: inline-block }",
+    u"@media (max-width: 40em) {",
+    u" body { overflow-wrap: anywhere }",
+    u" table, tbody, tr, td { display: block; width: auto }",
+    u" tr:first-child > td:first-child { display: none }",
+    u" textarea { width: 100%; box-sizing: border-box }",
+    u"}",
+    u"@media (max-width: 40em), (pointer: coarse) {",
+    u" label { display: block; min-height: 44px; padding-left: 36px; text-indent: -36px }",
+    u" label input { width: 24px; height: 24px; margin: 10px 12px 10px 0; vertical-align: middle }",
+    u" #anyCheck { min-height: 44px; min-width: 44px; padding: 0 24px; font-size: 16px }",
+    u"}",
+    u"</style>",
     u"<title>",
 });
 
 constexpr auto InstructionPanel = std::to_array<QStringView>({
     u"</title></head>",
+    u"<main>",
     u" <P><i><font face=\"Arial\" size=\"2\">Тестирование требует разрешения запуска ",
     u" активного содержимого страницы: <br>",
     u"<b><font color=\"#000080\">программы-сценария проверки результата теста.",
@@ -35,7 +60,7 @@ constexpr auto InstructionPanel = std::to_array<QStringView>({
 });
 
 constexpr auto TableStart = std::to_array<QStringView>({
-    u"<TABLE width=\"100%\" bgColor= #E0E0E0>",
+    u"<TABLE width=\"100%\" bgColor= #E0E0E0 role=\"presentation\">",
     u"<TBODY>",
     u"<TR>",
     u"<TD width=\"500\"> &nbsp;</TD>",
@@ -44,7 +69,8 @@ constexpr auto TableStart = std::to_array<QStringView>({
     u" </TD></TR>",
     u"<TR>",
     u"<TD width=\"500\">",
-    u"<P><i><b><FONT color=\"#008000\">",
+    // The lightest pure green with a contrast of 4.5:1 on the panel's grey.
+    u"<P><i><b><FONT color=\"#007400\">",
     u" - Пометьте точкой ответ, который вы считаете правильным.<br>",
     u" - После прохождения теста нажмите кнопку «Проверка».",
     u"</FONT></b></i></P></TD>",
@@ -62,8 +88,7 @@ constexpr auto TableEnd = std::to_array<QStringView>({
 });
 
 constexpr auto QuestionEnd = std::to_array<QStringView>({
-    u" value=\" Не проверено\">",
-    u"<P></P></DT>",
+    u"<P></P>",
 });
 
 constexpr auto ListEnd = std::to_array<QStringView>({
@@ -71,8 +96,9 @@ constexpr auto ListEnd = std::to_array<QStringView>({
     u"</OL>",
     u"",
     u"<INPUT id=anyCheck type=button value=\"Проверка\"> ",
-    u"<BR><BR><B>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
-    u"value=\"\" type=\"text\"></TEXTAREA>",
+    u"<BR><BR><B id=rezCaption>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
+    u"value=\"\" type=\"text\" readonly aria-labelledby=rezCaption></TEXTAREA>",
+    u"</main>",
     u"",
 });
 
@@ -126,6 +152,7 @@ void append(QStringList& lines, std::span<const QStringView> fixed)
 void appendHead(QStringList& lines, const QString& title)
 {
     append(lines, PageStart);
+    append(lines, PageStyle);
     lines.append(title);
     append(lines, InstructionPanel);
     lines.append(u"<H1><FONT color=\"#FF0000\">"_s + title + u"</FONT> </H1>"_s);
@@ -134,29 +161,39 @@ void appendHead(QStringList& lines, const QString& title)
     append(lines, TableEnd);
 }
 
+// Each answer's text is the label of its radio, the three answers are one
+// group named by the question, and the result field is named by its caption
+// and the question's number; only the script writes into it.
 void appendQuestion(QStringList& lines, const Module1& state, int q, const RadioOffsets& offsets)
 {
     const QString number = QString::number(q);
     const QString group = QString::number(q + 1);
     const int block = 4 * q;
-    lines.append(u"<LI><B>"_s + state.Items[block + 1] + u"</B> "_s);
+    lines.append(u"<LI><B id=Q"_s + number + u'>' + state.Items[block + 1] + u"</B> "_s);
+    lines.append(u"<DIV role=radiogroup aria-labelledby=Q"_s + number + u'>');
     for (int radio = 0; radio < 3; ++radio) {
-        lines.append(u"<DT><INPUT id=R"_s + number + QString::number(radio + 1) +
+        lines.append(u"<DIV><LABEL><INPUT id=R"_s + number + QString::number(radio + 1) +
                      u" type=radio name=radio"_s + group + QChar(u'>') +
-                     state.Items[block + offsets[radio]]);
+                     state.Items[block + offsets[radio]] + u"</LABEL></DIV>"_s);
     }
-    lines.append(u"<BR><B>Результат ответа: </B> <input type=text name=rem"_s + number +
+    lines.append(u"</DIV>"_s);
+    lines.append(u"<B>Результат ответа: </B> <input type=text name=rem"_s + number +
                  u" size=15 maxlength=15 "_s);
+    lines.append(u" value=\" Не проверено\" readonly aria-label=\"Результат ответа на вопрос "_s +
+                 group + u"\">"_s);
     append(lines, QuestionEnd);
 }
 
 void appendScript(QStringList& lines, const Module1& state)
 {
-    append(lines, ScriptStart);
-    lines.append(u"var a=0, i=0, l=\"\", vop="_s + signSlot(state.QuestionCount) +
-                 u", osh=vop, n=0"_s);
-    lines.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
-    append(lines, ScriptCheck);
+    QStringList script;
+    append(script, ScriptStart);
+    script.append(u"var a=0, i=0, l=\"\", vop="_s + signSlot(state.QuestionCount) +
+                  u", osh=vop, n=0"_s);
+    script.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
+    append(script, ScriptCheck);
+    for (const QString& line : std::as_const(script))
+        lines.append(scriptEscaped(line));
 }
 
 } // namespace

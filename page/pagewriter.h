@@ -4,6 +4,8 @@
 // numbered list with their answers as radio buttons in a drawn order, a result
 // field per question, the "Проверка" button, a results area, and the script
 // that checks the answers in the browser against the embedded answer key.
+// Each answer's text labels its radio and each question groups its answers,
+// for taps and screen readers; narrow screens get a layout of their own.
 // Titles and item texts go in unescaped: teachers use markup in them on purpose.
 
 #include "blank/module1.h"
@@ -17,7 +19,8 @@
 // answer orders and sets the answer key on the way.
 QString pageHtml(Module1& state, UniformSource& source);
 
-// The page in its file form, encoded in the code page it declares.
+// The page in its file form: ASCII only, so that it reads the same whatever
+// charset a web server declares for it (see pageencoding.h).
 QByteArray renderPage(Module1& state, UniformSource& source);
 
 // Writes "<PageName>.htm" into the working folder, replacing an older page.

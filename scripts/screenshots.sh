@@ -2,9 +2,10 @@
 # Makes the pictures in docs/screenshots/: the three windows under Xvfb, driven
 # with the mouse as a teacher would, the same windows on a dark desktop
 # (*-dark.png, grabbed offscreen), and the page they generate, checked in
-# headless Chromium. The teacher's manual gets its own copies of the windows
-# and page in docs/manual/pictures/, with the dialogs and warnings it explains,
-# so the manual's folder travels whole to the installed program.
+# headless Chromium and opened on an emulated phone. The teacher's manual gets
+# its own copies of the windows and page in docs/manual/pictures/, with the
+# dialogs and warnings it explains, so the manual's folder travels whole to the
+# installed program.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]     (default: build)
 #
@@ -133,14 +134,14 @@ shoot "$about" about-window.png
 
 page=$(ls "$work"/*.htm)
 blank=$work/$(basename "$page" .htm).txt
-node --input-type=module - "$page" "$blank" "$out/checked-page.png" <<'EOF'
+node --input-type=module - "$page" "$blank" "$out/checked-page.png" "$out/page-phone.png" <<'EOF'
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
 const require = createRequire(`${process.cwd()}/tests/browser/package.json`);
 const puppeteer = require('puppeteer-core');
-const [page_file, blank_file, picture] = process.argv.slice(2);
+const [page_file, blank_file, picture, phone_picture] = process.argv.slice(2);
 // The second line of every block is the right answer.
 const lines = new TextDecoder('windows-1251').decode(readFileSync(blank_file)).split('\r\n');
 const right = lines.filter((_, n) => n % 4 === 1);
@@ -170,6 +171,18 @@ try {
     await page.waitForFunction(() => document.all.rez.value.length > 0);
     await page.screenshot({ path: picture, fullPage: true });
     console.log(`wrote docs/screenshots/${picture.split('/').pop()}`);
+
+    // The first screen a student sees on a phone 360 CSS px wide, two device
+    // pixels to one, with the right answer of the first question tapped.
+    const phone = await browser.newPage();
+    await phone.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await phone.goto(pathToFileURL(page_file).href, { waitUntil: 'load' });
+    const label = await phone.evaluateHandle(answer => [...document.getElementsByName('radio1')]
+        .find(radio => radio.nextSibling.textContent.trim() === answer).closest('label'), right[0]);
+    await label.tap();
+    await phone.evaluate(() => window.scrollTo(0, 0));
+    await phone.screenshot({ path: phone_picture });
+    console.log(`wrote docs/screenshots/${phone_picture.split('/').pop()}`);
 } finally {
     await browser.close();
 }

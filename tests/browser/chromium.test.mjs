@@ -23,8 +23,8 @@ pageSuite('chromium', async () => {
     if (process.getuid?.() === 0)
         args.push('--no-sandbox');
     browser = await puppeteer.launch({ executablePath, headless: true, args, env: browserEnv() });
-    return puppeteerSession(browser);
+    return puppeteerSession(browser, { accessibility: true, phones: true });
 }, async () => {
     await browser?.close();
     removeDir(profile);
-}, pages);
+}, pages, { phones: true, accessibility: true });

@@ -16,7 +16,7 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
     process.exit(2);
 }
 const { default: webdriver } = await load('selenium-webdriver');
-const { Builder, By, Capabilities, error: errors, until } = webdriver;
+const { Builder, By, Capabilities, error: errors, until, Origin } = webdriver;
 
 const DIALOG_WAIT_MS = 5000;
 
@@ -76,7 +76,7 @@ async function startSession(port) {
 
 pageSuite('webkit', async () => {
     const port = await freePort();
-    driverProcess = spawn(driverPath, [`--port=${port}`], { env: browserEnv(), stdio: ['ignore', 'ignore', 'inherit'] });
+    driverProcess = spawn(driverPath, [`--port=${port}`], { env: { ...browserEnv(), GTK_OVERLAY_SCROLLING: '0' }, stdio: ['ignore', 'ignore', 'inherit'] });
     await waitForDriver(port, driverProcess);
     driver = await startSession(port);
 
@@ -104,7 +104,43 @@ pageSuite('webkit', async () => {
             await driver.executeScript(INSTALL_COLLECTOR);
         },
         evaluate: (fn, ...args) => driver.executeScript(`return (${fn}).apply(null, arguments)`, ...args),
+        evaluateAsync: (fn, ...args) => driver.executeAsyncScript(
+            `var done = arguments[arguments.length - 1];
+             Promise.resolve((${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
+                 .then(done, function (e) { done({ scriptError: String(e) }); });`, ...args),
+        runScript: source => driver.executeScript(source),
+        async typeInto(selector, text) {
+            await driver.findElement(By.css(selector)).click();
+            await driver.actions().sendKeys(text).perform();
+        },
         click: async id => driver.findElement(By.id(id)).click(),
+        clickAt: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT })
+            .click().perform(),
+        moveMouseAway: () => driver.actions().move({ x: 0, y: 0, origin: Origin.VIEWPORT }).perform(),
+        tapAt: null,
+        phone: null,
+        accessibilityTree: null,
+        // The window is sized so that the page's own viewport gets the size.
+        async viewport(width, height) {
+            const window = driver.manage().window();
+            await window.setRect({ width, height });
+            const inner = await driver.executeScript('return [window.innerWidth, window.innerHeight]');
+            if (inner[0] !== width || inner[1] !== height)
+                await window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
+        },
+        // GTK animates a radio's mark and repaints after a scroll: the
+        // picture is taken once two in a row agree.
+        async screenshot() {
+            let last = null;
+            for (let tries = 0; tries < 20; tries++) {
+                const shot = Buffer.from(await driver.takeScreenshot(), 'base64');
+                if (last && shot.equals(last))
+                    return shot;
+                last = shot;
+                await new Promise(resolve => setTimeout(resolve, 300));
+            }
+            return last;
+        },
         async press(id, answer, dialogCount) {
             await driver.findElement(By.id(id)).click();
             const seen = [];

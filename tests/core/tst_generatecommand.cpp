@@ -1,5 +1,4 @@
 #include "blank/blankparser.h"
-#include "blank/codepage.h"
 #include "page/generatecommand.h"
 #include "page/pagewriter.h"
 #include "support/filesizelimit.h"
@@ -27,7 +26,7 @@ const QString ViewQuestion = u"Просматривать будем?"_s;
 
 QString decodedPage(const QString& path)
 {
-    return decodeWindows1251(readBytes(path));
+    return pageAsShown(readBytes(path));
 }
 
 } // namespace
@@ -125,7 +124,7 @@ void TestGenerateCommand::proposesCountFromLines()
     QCOMPARE(prompts_.shown().last().caption, u"Генерация выполнена"_s);
     QCOMPARE(state_.QuestionCount, qint16(proposed.toInt()));
     const QString page = decodedPage(pageFile(u"Физика"_s));
-    QCOMPARE(page.count(u"<LI><B>"_s), proposed.toInt());
+    QCOMPARE(page.count(u"<LI><B id=Q"_s), proposed.toInt());
     QVERIFY(viewer_.opened.isEmpty());
 }
 
@@ -135,7 +134,7 @@ void TestGenerateCommand::fewerQuestionsThanBlocks()
     prompts_.queueYesNo(false);
     generate(u"Физика"_s, crlfText(blankLines(4)));
     const QString page = decodedPage(pageFile(u"Физика"_s));
-    QVERIFY(page.contains(u"<LI><B>Вопрос 2</B> "_s));
+    QVERIFY(page.contains(u"<LI><B id=Q1>Вопрос 2</B> "_s));
     QVERIFY(!page.contains(u"Вопрос 3"_s));
     QVERIFY(page.contains(u"vop= 2,"_s));
 }
@@ -237,7 +236,7 @@ void TestGenerateCommand::clashKeepingTheNameReplacesThePage()
     generate(u"Физика"_s, crlfText(blankLines(1)));
     QCOMPARE(prompts_.shown().size(), 3);
     QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
-    QVERIFY(decodedPage(pageFile(u"Другое"_s)).startsWith(u"<html><head>"_s));
+    QVERIFY(decodedPage(pageFile(u"Другое"_s)).startsWith(u"<html lang=\"ru\"><head>"_s));
 }
 
 void TestGenerateCommand::cancelledRenameWritesNothing()

@@ -1,9 +1,12 @@
+#include "page/pageencoding.h"
 #include "page/pagewriter.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,8 +34,18 @@ QStringList pageLines(Module1& state, ForcedSource& source)
     return lines;
 }
 
-constexpr int HeadLines = 33;
-constexpr int BlockLines = 7;
+constexpr int HeadLines = 50;
+constexpr int TitleLine = 19;
+constexpr int HeadingLine = 27;
+constexpr int BlockLines = 9;
+constexpr int ListEndLines = 8;
+constexpr int ScriptLines = 25;
+constexpr int TailLines = 5;
+
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
 
 } // namespace
 
@@ -45,8 +58,11 @@ private Q_SLOTS:
     void oneQuestionInSecondOrder();
     void tenQuestions();
     void markupGoesInUnescaped();
-    void charactersOutsideTheCodePage_data();
-    void charactersOutsideTheCodePage();
+    void everyCharacterOutsideAsciiIsAReference_data();
+    void everyCharacterOutsideAsciiIsAReference();
+    void scriptStringsUseEscapes_data();
+    void scriptStringsUseEscapes();
+    void answersAreLabelledAndGrouped();
     void writesPageFileReplacingOlder();
     void everyLineEndsWithCrLf();
 };
@@ -87,12 +103,16 @@ void TestPageWriter::oneQuestionInSecondOrder()
     const QStringList lines = pageLines(state, source);
     const QStringList block = lines.mid(HeadLines, BlockLines);
     QCOMPARE(block,
-             (QStringList{u"<LI><B>Q</B> "_s, u"<DT><INPUT id=R01 type=radio name=radio1>B"_s,
-                          u"<DT><INPUT id=R02 type=radio name=radio1>A"_s,
-                          u"<DT><INPUT id=R03 type=radio name=radio1>C"_s,
-                          u"<BR><B>Результат ответа: </B> <input type=text name=rem0 size=15 "
+             (QStringList{u"<LI><B id=Q0>Q</B> "_s, u"<DIV role=radiogroup aria-labelledby=Q0>"_s,
+                          u"<DIV><LABEL><INPUT id=R01 type=radio name=radio1>B</LABEL></DIV>"_s,
+                          u"<DIV><LABEL><INPUT id=R02 type=radio name=radio1>A</LABEL></DIV>"_s,
+                          u"<DIV><LABEL><INPUT id=R03 type=radio name=radio1>C</LABEL></DIV>"_s,
+                          u"</DIV>"_s,
+                          u"<B>Результат ответа: </B> <input type=text name=rem0 size=15 "
                           u"maxlength=15 "_s,
-                          u" value=\" Не проверено\">"_s, u"<P></P></DT>"_s}));
+                          u" value=\" Не проверено\" readonly aria-label=\"Результат ответа на "
+                          u"вопрос 1\">"_s,
+                          u"<P></P>"_s}));
     QVERIFY(lines.contains(u"var a=0, i=0, l=\"\", vop= 1, osh=vop, n=0"_s));
     QVERIFY(lines.contains(u"var k=[2]"_s));
 }
@@ -103,11 +123,16 @@ void TestPageWriter::tenQuestions()
     ForcedSource source({0.10, 0.50, 0.90});
     const QStringList lines = pageLines(state, source);
     const QStringList last = lines.mid(HeadLines + 9 * BlockLines, BlockLines);
-    QCOMPARE(last[0], u"<LI><B>Вопрос 10</B> "_s);
-    QCOMPARE(last[1], u"<DT><INPUT id=R91 type=radio name=radio10>Правильный ответ 10"_s);
-    QCOMPARE(last[2], u"<DT><INPUT id=R92 type=radio name=radio10>Неверный ответ 10-1"_s);
-    QCOMPARE(last[3], u"<DT><INPUT id=R93 type=radio name=radio10>Неверный ответ 10-2"_s);
-    QVERIFY(last[4].contains(u"name=rem9 "_s));
+    QCOMPARE(last[0], u"<LI><B id=Q9>Вопрос 10</B> "_s);
+    QCOMPARE(last[1], u"<DIV role=radiogroup aria-labelledby=Q9>"_s);
+    QCOMPARE(last[2], u"<DIV><LABEL><INPUT id=R91 type=radio name=radio10>Правильный ответ "
+                      u"10</LABEL></DIV>"_s);
+    QCOMPARE(last[3], u"<DIV><LABEL><INPUT id=R92 type=radio name=radio10>Неверный ответ "
+                      u"10-1</LABEL></DIV>"_s);
+    QCOMPARE(last[4], u"<DIV><LABEL><INPUT id=R93 type=radio name=radio10>Неверный ответ "
+                      u"10-2</LABEL></DIV>"_s);
+    QVERIFY(last[6].contains(u"name=rem9 "_s));
+    QVERIFY(last[7].endsWith(u"aria-label=\"Результат ответа на вопрос 10\">"_s));
     QCOMPARE(lines[HeadLines + 10 * BlockLines], u"</LI>"_s);
     QVERIFY(lines.contains(u"var a=0, i=0, l=\"\", vop= 10, osh=vop, n=0"_s));
     QVERIFY(lines.contains(u"var k=[1,2,3,1,2,3,1,2,3,1]"_s));
@@ -119,32 +144,89 @@ void TestPageWriter::markupGoesInUnescaped()
     state.TestTitle = u"Степени <i>и</i> корни"_s;
     ForcedSource source({0.10});
     const QStringList lines = pageLines(state, source);
-    QCOMPARE(lines[3], u"Степени <i>и</i> корни"_s);
-    QCOMPARE(lines[10], u"<H1><FONT color=\"#FF0000\">Степени <i>и</i> корни</FONT> </H1>"_s);
-    QCOMPARE(lines[HeadLines], u"<LI><B>x<sup>2</sup> = ?</B> "_s);
-    QCOMPARE(lines[HeadLines + 1], u"<DT><INPUT id=R01 type=radio name=radio1><b>4</b>"_s);
-    QCOMPARE(lines[HeadLines + 2], u"<DT><INPUT id=R02 type=radio name=radio1>&amp;"_s);
+    QCOMPARE(lines[TitleLine], u"Степени <i>и</i> корни"_s);
+    QCOMPARE(lines[HeadingLine],
+             u"<H1><FONT color=\"#FF0000\">Степени <i>и</i> корни</FONT> </H1>"_s);
+    QCOMPARE(lines[HeadLines], u"<LI><B id=Q0>x<sup>2</sup> = ?</B> "_s);
+    QCOMPARE(lines[HeadLines + 2],
+             u"<DIV><LABEL><INPUT id=R01 type=radio name=radio1><b>4</b></LABEL></DIV>"_s);
+    QCOMPARE(lines[HeadLines + 3],
+             u"<DIV><LABEL><INPUT id=R02 type=radio name=radio1>&amp;</LABEL></DIV>"_s);
 }
 
-void TestPageWriter::charactersOutsideTheCodePage_data()
+// Whatever charset a server declares, an ASCII page reads the same; the
+// teacher's characters, Cyrillic included, stand as references.
+void TestPageWriter::everyCharacterOutsideAsciiIsAReference_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QByteArray>("written");
+    QTest::newRow("cyrillic") << u"Ёж"_s << QByteArray("&#1025;&#1078;");
     QTest::newRow("less or equal") << u"a ≤ b"_s << QByteArray("a &#8804; b");
     QTest::newRow("emoji beyond the BMP") << u"🙂"_s << QByteArray("&#128578;");
-    QTest::newRow("cyrillic fits") << u"Ёж"_s << QByteArray("\xA8\xE6");
-    QTest::newRow("mixed") << u"π≈3"_s << QByteArray("&#960;&#8776;3");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("&#65533;");
+    QTest::newRow("markup and ASCII as typed")
+        << u"<b>x</b> &amp; y"_s << QByteArray("<b>x</b> &amp; y");
 }
 
-void TestPageWriter::charactersOutsideTheCodePage()
+void TestPageWriter::everyCharacterOutsideAsciiIsAReference()
 {
     QFETCH(QString, question);
     QFETCH(QByteArray, written);
-    Module1 state = stateWithBlank({question, u"a"_s, u"b"_s, u"c"_s}, 1);
+    Module1 state = stateWithBlank({question, u"ответ"_s, u"b"_s, u"c"_s}, 1);
+    state.TestTitle = question;
     ForcedSource source({0.10});
     const QByteArray page = renderPage(state, source);
-    QVERIFY2(page.contains("<LI><B>" + written + "</B> \r\n"), page.constData());
-    QVERIFY(page.contains("\xD2\xE5\xF1\xF2\xE8\xF0\xEE\xE2\xE0\xED\xE8\xE5")); // "Тестирование"
+    QVERIFY2(isAscii(page), page.constData());
+    QVERIFY2(page.contains("<LI><B id=Q0>" + written + "</B> \r\n"), page.constData());
+    QVERIFY(page.contains("<title>\r\n" + written + "\r\n</title>"));
+    QVERIFY(page.contains(">&#1086;&#1090;&#1074;&#1077;&#1090;</LABEL>")); // "ответ"
+    QVERIFY(page.contains("charset=windows-1251"));
+}
+
+void TestPageWriter::scriptStringsUseEscapes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("ascii stays") << u"a+=document.all(\"R\"+i+k[i]).checked"_s
+                                 << u"a+=document.all(\"R\"+i+k[i]).checked"_s;
+    QTest::newRow("cyrillic") << u"alert(\"Ёж\")"_s << u"alert(\"\\u0401\\u0436\")"_s;
+    QTest::newRow("pair beyond the BMP") << u"\"🙂\""_s << u"\"\\ud83d\\ude42\""_s;
+}
+
+void TestPageWriter::scriptStringsUseEscapes()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, escaped);
+    QCOMPARE(scriptEscaped(line), escaped);
+}
+
+// What a screen reader and a tap rely on, and what the check must still find.
+void TestPageWriter::answersAreLabelledAndGrouped()
+{
+    Module1 state = stateWithBlank(blankLines(2), 2);
+    ForcedSource source({0.10, 0.90});
+    const QString html = pageHtml(state, source);
+    QVERIFY(html.startsWith(u"<html lang=\"ru\"><head>\r\n"_s));
+    QVERIFY(html.contains(
+        u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"_s));
+    QCOMPARE(html.count(u"<main>"_s), 1);
+    QVERIFY(html.indexOf(u"<main>"_s) < html.indexOf(u"<H1>"_s));
+    QVERIFY(html.indexOf(u"</main>"_s) > html.indexOf(u"</TEXTAREA>"_s));
+    QCOMPARE(html.count(u"role=radiogroup"_s), 2);
+    QCOMPARE(html.count(u"<LABEL><INPUT id=R"_s), 6);
+    QCOMPARE(html.count(u"</LABEL></DIV>"_s), 6);
+    QCOMPARE(html.count(u" readonly "_s), 3);
+    QVERIFY(html.contains(u"<B id=rezCaption>Ваши результаты:</B>"_s));
+    QVERIFY(html.contains(u"readonly aria-labelledby=rezCaption></TEXTAREA>"_s));
+    QVERIFY(html.contains(u"<FONT color=\"#007400\">"_s));
+    QVERIFY(!html.contains(u"#008000"_s));
+    const qsizetype script = html.indexOf(u"<SCRIPT"_s);
+    QVERIFY(script > 0);
+    const QString scriptText = html.sliced(script);
+    QVERIFY(std::all_of(scriptText.begin(), scriptText.end(),
+                        [](QChar c) { return c.unicode() < 0x80; }));
+    QVERIFY(scriptText.contains(u"confirm(\""_s + scriptEscaped(u"Проверить выполненный тест?") +
+                                u"\")"_s));
 }
 
 void TestPageWriter::writesPageFileReplacingOlder()
@@ -170,7 +252,8 @@ void TestPageWriter::everyLineEndsWithCrLf()
     QVERIFY(page.endsWith("</body></html>\r\n"));
     QCOMPARE(page.count("\n"), page.count("\r\n"));
     QCOMPARE(page.count("\r"), page.count("\r\n"));
-    QCOMPARE(page.count("\r\n"), qsizetype(HeadLines + 2 * BlockLines + 7 + 25 + 5));
+    QCOMPARE(page.count("\r\n"),
+             qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ScriptLines + TailLines));
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)

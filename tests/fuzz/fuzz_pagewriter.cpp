@@ -26,8 +26,9 @@ namespace {
 
 // Lines of the fixed head before the list: the title's own line breaks add two
 // each, as the title stands in it twice.
-constexpr int HeadLines = 33;
-constexpr int LinesPerQuestion = 7;
+constexpr int HeadLines = 50;
+constexpr int LinesPerQuestion = 9;
+constexpr int FirstRadioLine = 2;
 
 QString textOf(QByteArrayView bytes, bool utf16)
 {
@@ -40,9 +41,11 @@ QString textOf(QByteArrayView bytes, bool utf16)
 }
 
 // The page's text as the code page gave it back must equal the written text,
-// character by character, except that a character may stand as "&#N;".
+// character by character, except that each character outside ASCII stands as "&#N;".
 void checkDecodesBack(const QString& html, const QByteArray& bytes)
 {
+    FUZZ_CHECK(std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }),
+               u"page bytes are not all ASCII"_s);
     QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes);
     FUZZ_CHECK(!decoder.hasError(), u"page bytes are not Windows-1251"_s);
@@ -52,7 +55,7 @@ void checkDecodesBack(const QString& html, const QByteArray& bytes)
             html[i].isHighSurrogate() && i + 1 < html.size() && html[i + 1].isLowSurrogate();
         const QStringView character = QStringView(html).sliced(i, pair ? 2 : 1);
         i += character.size();
-        if (QStringView(decoded).sliced(j).startsWith(character)) {
+        if (character[0].unicode() < 0x80 && QStringView(decoded).sliced(j).startsWith(character)) {
             j += character.size();
             continue;
         }
@@ -75,15 +78,17 @@ void checkQuestions(const Module1& state, const QStringList& lines, int first, i
     for (int q = 0; q < count; ++q) {
         const int at = first + q * LinesPerQuestion;
         const QString block = u"question %1: "_s.arg(q);
-        FUZZ_CHECK(lines[at] == u"<LI><B>"_s + state.Items[4 * q + 1] + u"</B> "_s,
+        FUZZ_CHECK(lines[at] == u"<LI><B id=Q%1>"_s.arg(q) + state.Items[4 * q + 1] + u"</B> "_s,
                    block + visible(lines[at]));
         QStringList shown;
         for (int radio = 1; radio <= 3; ++radio) {
             const QString prefix =
-                u"<DT><INPUT id=R%1%2 type=radio name=radio%3>"_s.arg(q).arg(radio).arg(q + 1);
-            const QString& line = lines[at + radio];
-            FUZZ_CHECK(line.startsWith(prefix), block + visible(line));
-            shown.append(line.sliced(prefix.size()));
+                u"<DIV><LABEL><INPUT id=R%1%2 type=radio name=radio%3>"_s.arg(q).arg(radio).arg(q +
+                                                                                                1);
+            const QString suffix = u"</LABEL></DIV>"_s;
+            const QString& line = lines[at + FirstRadioLine + radio - 1];
+            FUZZ_CHECK(line.startsWith(prefix) && line.endsWith(suffix), block + visible(line));
+            shown.append(line.sliced(prefix.size()).chopped(suffix.size()));
         }
         QStringList answers{state.Items[4 * q + 2], state.Items[4 * q + 3], state.Items[4 * q + 4]};
         const QString rightAnswer = answers[0];

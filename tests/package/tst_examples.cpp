@@ -5,9 +5,9 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
-#include "blank/codepage.h"
 #include "blank/module1.h"
 #include "page/pagewriter.h"
+#include "support/fixtures.h"
 #include "support/forcedsource.h"
 #include "support/scriptedprompts.h"
 
@@ -33,19 +33,19 @@ void TestExamples::blankLoadsAndMakesAPage_data()
     QTest::addColumn<QByteArray>("lineEnd");
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<QString>("firstQuestion");
-    // Text the page must hold, read in the code page it declares.
+    // Text the page must hold, as a browser shows it.
     QTest::addColumn<QString>("inPage");
 
     QTest::newRow("full test, Windows-1251, CR LF")
         << u"География России"_s << 40 << QByteArray("\r\n") << false << u"Столица России?"_s
-        << u"<DT><INPUT id=R93 type=radio name=radio10>"_s;
+        << u"<DIV><LABEL><INPUT id=R93 type=radio name=radio10>"_s;
     QTest::newRow("short test, UTF-8, LF")
         << u"Таблица умножения"_s << 12 << QByteArray("\n") << true << u"Сколько будет 7 × 8?"_s
-        << u"<LI><B>Сколько будет 7 &#215; 8?</B> "_s;
+        << u"<LI><B id=Q0>Сколько будет 7 × 8?</B> "_s;
     QTest::newRow("markup, Windows-1251, CR LF")
         << u"Степени и формулы"_s << 20 << QByteArray("\r\n") << false
         << u"Чему равно <b>x<sup>2</sup></b> при x = 3?"_s
-        << u"<LI><B>Чему равно <b>x<sup>2</sup></b> при x = 3?</B> "_s;
+        << u"<LI><B id=Q0>Чему равно <b>x<sup>2</sup></b> при x = 3?</B> "_s;
 }
 
 void TestExamples::blankLoadsAndMakesAPage()
@@ -98,7 +98,7 @@ void TestExamples::blankLoadsAndMakesAPage()
     state.PageName = title;
     state.QuestionCount = static_cast<qint16>(lines / 4);
     ForcedSource draws({0.10, 0.50, 0.90});
-    const QString page = decodeWindows1251(renderPage(state, draws));
+    const QString page = pageAsShown(renderPage(state, draws));
     QVERIFY2(page.contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s), qPrintable(page));
     QVERIFY2(page.contains(inPage), qPrintable(page));
 }

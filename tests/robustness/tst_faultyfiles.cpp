@@ -352,7 +352,7 @@ void TestFaultyFiles::pageNameTakenByAFifo()
     QCOMPARE(prompts_.shown()[1].text,
              u"Файл с таким именеи уже существует, пожалуйста измените его"_s);
     QVERIFY(QFileInfo(path(u"Физика.htm"_s)).isFile());
-    QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html><head>"));
+    QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html lang=\"ru\"><head>"));
 }
 
 QTEST_GUILESS_MAIN(TestFaultyFiles)

@@ -5,7 +5,6 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
-#include "blank/codepage.h"
 #include "blank/filename.h"
 #include "page/generatecommand.h"
 #include "page/pageencoding.h"
@@ -16,7 +15,6 @@
 #include "support/scriptedprompts.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,23 +27,6 @@ const QString UnusableTitleMessage =
     u"Название теста не может быть пустым и не может содержать символы \\ / : * ? \" < > |"_s;
 const QString UnusableNamePrompt =
     u"Имя файла не может содержать символы \\ / : * ? \" < > |. Измените его"_s;
-
-// The page's text with each numeric character reference turned back into its
-// character, as a browser shows it.
-QString pageAsShown(const QByteArray& bytes)
-{
-    QString text = decodeWindows1251(bytes);
-    static const QRegularExpression reference(u"&#([0-9]+);"_s);
-    QString shown;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& m : reference.globalMatch(text)) {
-        shown += text.sliced(from, m.capturedStart() - from);
-        const char32_t codePoint = m.captured(1).toUInt();
-        shown += QString::fromUcs4(&codePoint, 1);
-        from = m.capturedEnd();
-    }
-    return shown + text.sliced(from);
-}
 
 QStringList entries(const QString& folder)
 {
@@ -151,7 +132,8 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage()
     generate(u"Чужой"_s, editorText);
     QVERIFY(prompts_.allAnswered());
     const QString page = pageAsShown(readBytes(folder_->filePath(u"Чужой.htm"_s)));
-    QVERIFY2(page.contains(u"<LI><B>"_s + question + u"</B> "_s), qPrintable(page.left(2000)));
+    QVERIFY2(page.contains(u"<LI><B id=Q0>"_s + question + u"</B> "_s),
+             qPrintable(page.left(2000)));
 
     // Saved under another title and loaded again: the same text.
     QVERIFY(saveBlank(state_, u"Свой"_s, editorText, prompts_));
@@ -244,7 +226,7 @@ void TestHostileInput::markupNextToCharactersOutsideTheCodePage()
 {
     QFETCH(QString, odd);
     QFETCH(QByteArray, written);
-    QCOMPARE(encodePage(u"x"_s + odd + u"<b>ж</b>"_s), "x" + written + "<b>\xE6</b>");
+    QCOMPARE(encodePage(u"x"_s + odd + u"<b>ж</b>"_s), "x" + written + "<b>&#1078;</b>");
 }
 
 void TestHostileInput::longEditorTexts_data()
@@ -297,7 +279,7 @@ void TestHostileInput::questionOf100000Characters()
     generate(u"Длинный вопрос"_s, crlfText(lines));
     QVERIFY(prompts_.allAnswered());
     const QString page = pageAsShown(readBytes(folder_->filePath(u"Длинный вопрос.htm"_s)));
-    QVERIFY(page.contains(u"\r\n<LI><B>"_s + lines[4] + u"</B> \r\n"_s));
+    QVERIFY(page.contains(u"\r\n<LI><B id=Q1>"_s + lines[4] + u"</B> \r\n"_s));
     QVERIFY(page.contains(u"var k=[1,2]\r\n"_s));
 }
 

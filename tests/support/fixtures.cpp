@@ -1,6 +1,9 @@
 #include "support/fixtures.h"
 
+#include "blank/codepage.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +55,21 @@ QByteArray readBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QString pageAsShown(const QByteArray& bytes)
+{
+    const QString text = decodeWindows1251(bytes);
+    static const QRegularExpression reference(QStringLiteral("&#([0-9]+);"));
+    QString shown;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : reference.globalMatch(text)) {
+        shown += text.sliced(from, m.capturedStart() - from);
+        const char32_t codePoint = m.captured(1).toUInt();
+        shown += QString::fromUcs4(&codePoint, 1);
+        from = m.capturedEnd();
+    }
+    return shown + text.sliced(from);
 }
 
 QString testData(const QString& name)

@@ -21,5 +21,9 @@ QByteArray utf16WithMark(const QString& text, QSysInfo::Endian byteOrder);
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 
+// A page's text as a browser shows it: its bytes in the code page it
+// declares, each numeric character reference turned back into its character.
+QString pageAsShown(const QByteArray& bytes);
+
 // The path of a fixture under tests/data.
 QString testData(const QString& name);

@@ -251,7 +251,7 @@ void EditingWindowTest::generateFromALoadedFile()
 
     const QString page = bed.path(u"класс/Физика.htm"_s);
     QCOMPARE(bed.viewer.opened, view ? QStringList{page} : QStringList{});
-    const QString html = readCodePageText(page);
+    const QString html = pageAsShown(readBytes(page));
     QVERIFY(html.contains(u"Физика"_s));
     for (int n = 1; n <= 4; ++n)
         QCOMPARE(html.contains(u"Вопрос "_s + QString::number(n)), n <= questions);

@@ -17,6 +17,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
+import { studentCases } from './studentsuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
 const NOT_CHECKED = ' Не проверено';
@@ -117,7 +118,9 @@ function assertLogLine(line, plan, startedMs, endedMs, what) {
               `${new Date(startedMs).toLocaleTimeString('en-GB', { timeZone: TIME_ZONE })}`);
 }
 
-export function pageSuite(engine, openSession, closeSession, pagesDir) {
+// features: { phones, accessibility } where the session emulates phones and
+// reads the accessibility tree.
+export function pageSuite(engine, openSession, closeSession, pagesDir, features = {}) {
     const url = name => pathToFileURL(path.join(pagesDir, `${name}.htm`)).href;
     let session;
 
@@ -240,6 +243,21 @@ export function pageSuite(engine, openSession, closeSession, pagesDir) {
 
             });
         }
+
+        studentCases({
+            engine,
+            session: () => session,
+            phones: Boolean(features.phones),
+            accessibility: Boolean(features.accessibility),
+            url,
+            pagesDir,
+            mark,
+            acceptedCheck,
+            assertLogLine,
+            readLayout,
+            labelsOf,
+            title,
+        });
 
         // Proves the error checks above can fail in this engine.
         it('notices script errors at all', CASE_TIMEOUT, async () => {

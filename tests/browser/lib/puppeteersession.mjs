@@ -8,7 +8,9 @@ async function until(condition, ms) {
         await new Promise(resolve => setTimeout(resolve, 20));
 }
 
-export async function puppeteerSession(browser) {
+// Chromium over CDP reads its accessibility tree and emulates phones; over
+// BiDi (Firefox) neither is there.
+export async function puppeteerSession(browser, { accessibility = false, phones = false } = {}) {
     const page = await browser.newPage();
     let errors = [];
     let dialogs = [];
@@ -38,7 +40,24 @@ export async function puppeteerSession(browser) {
             await page.goto(url, { waitUntil: 'load' });
         },
         evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+        evaluateAsync: (fn, ...args) => page.evaluate(fn, ...args),
+        runScript: source => page.evaluate(source),
         click: id => page.click(`#${id}`),
+        async typeInto(selector, text) {
+            await page.click(selector);
+            await page.keyboard.type(text);
+        },
+        clickAt: (x, y) => page.mouse.click(x, y),
+        moveMouseAway: () => page.mouse.move(0, 0),
+        tapAt: phones ? (x, y) => page.touchscreen.tap(x, y) : null,
+        viewport: (width, height) => page.setViewport({ width, height }),
+        // A phone as Chromium emulates one: a touch screen, three device
+        // pixels to the CSS pixel, and the page's viewport declaration obeyed.
+        phone: phones ? width => page.setViewport({ width, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true }) : null,
+        screenshot: () => page.screenshot(),
+        accessibilityTree: accessibility
+            ? () => page.accessibility.snapshot({ interestingOnly: false })
+            : null,
         async press(id, answer, dialogCount) {
             confirmAnswer = answer;
             const start = dialogs.length;
