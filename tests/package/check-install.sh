@@ -100,6 +100,9 @@ read -r -a entry_command < <(sed -n 's/^Exec=//p' "$desktop" | head -n 1)
 home=$root/home
 first_start() {
     local log=$root/start.log program cwd=
+    # Emptied here, not by the start's own redirection, so the wait below never
+    # reads the last start's window from the log.
+    : >"$log"
     (cd "$home" && exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
         QT_LOGGING_RULES=qt.widgets.painting=true "$usr/bin/${entry_command[0]}" \
         "${entry_command[@]:1}" >"$log" 2>&1) &
