@@ -62,6 +62,17 @@ for file in vopronik.exe qtbase_ru.qm uninstall.exe licenses/LICENSE licenses/li
     licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt; do
     expect_file "$program/$file"
 done
+# The licence summary names the Qt source beside the setup program: its version, each patch.
+qt_source=$(dirname "$setup")/qt-source
+for dsc in "$qt_source"/qt6-base_*.dsc; do
+    version=${dsc##*/qt6-base_}
+    grep -qF "qt6-base ${version%.dsc} " "$program/licenses/licenses.txt" ||
+        fail "licenses.txt does not name qt6-base ${version%.dsc}"
+done
+for patch in "$qt_source"/*.diff "$qt_source"/*.patch; do
+    [[ ! -e $patch ]] || grep -qF "${patch##*/}" "$program/licenses/licenses.txt" ||
+        fail "licenses.txt does not name ${patch##*/}"
+done
 for example in "$root"/examples/*.txt; do
     name=$(basename "$example")
     expect_file "$program/examples/$name"
