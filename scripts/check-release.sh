@@ -38,6 +38,10 @@ done
 
 root=${2:-$(mktemp -d "${TMPDIR:-/var/tmp}/vopronik-$release.XXXXXX")}
 mkdir -p "$root"
+if [[ -n $(ls -A "$root") ]]; then
+    echo "check-release: $root is not empty" >&2
+    exit 1
+fi
 root=$(cd "$root" && pwd)
 log=$root.log
 mounts=(proc sys dev dev/pts dev/shm)
@@ -79,13 +83,26 @@ for m in "${mounts[@]}"; do
     mount --bind "/$m" "$root/$m"
 done
 
-in_root() { chroot "$root" env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+environment=(HOME=/root TERM=dumb LANG=C.UTF-8
+             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+# The certificate authorities this machine adds to Debian's (a network whose
+# TLS goes through a proxy of its own needs them for the npm registry) go into
+# the root too; Node.js builds of the npm registry read them from the variable.
+shopt -s nullglob
+local_authorities=(/usr/local/share/ca-certificates/*.crt)
+shopt -u nullglob
+if ((${#local_authorities[@]})); then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp "${local_authorities[@]}" "$root/usr/local/share/ca-certificates/"
+    environment+=(NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt)
+fi
+in_root() { chroot "$root" env -i "${environment[@]}" "$@"; }
 
 stamp "the packages a new user has"
 in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     g++ cmake git python3 ca-certificates make sudo >>"$log" 2>&1 </dev/null
+# ca-certificates takes the local authorities in as it installs.
 
 stamp "a clean clone of $(git -C "$tree" rev-parse --short HEAD)"
 git clone -q --no-local "$tree" "$root/root/vopronik"
