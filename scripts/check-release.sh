@@ -44,7 +44,9 @@ if [[ -n $(ls -A "$root") ]]; then
 fi
 root=$(cd "$root" && pwd)
 log=$root.log
-mounts=(proc sys dev dev/pts dev/shm)
+# The root is a mount of its own first, as on a real machine: the program's
+# drive list finds the volume of a folder in the mount table.
+mounts=("" proc sys dev dev/pts dev/shm)
 passed=0
 cleanup() {
     local m process
@@ -78,7 +80,8 @@ deb $mirror $release-updates main
 deb $security $release-security main
 EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-for m in "${mounts[@]}"; do
+mount --bind "$root" "$root"
+for m in "${mounts[@]:1}"; do
     mkdir -p "$root/$m"
     mount --bind "/$m" "$root/$m"
 done
