@@ -52,10 +52,14 @@ cleanup() {
     local m process
     # What the run left behind in the root (a Wine server, a display) goes first.
     for process in /proc/[0-9]*; do
-        [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && kill -9 "${process#/proc/}" 2>/dev/null
+        if [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]]; then
+            kill -9 "${process#/proc/}" 2>/dev/null || true
+        fi
     done
     for ((m = ${#mounts[@]} - 1; m >= 0; m--)); do
-        mountpoint -q "$root/${mounts[m]}" && umount -l "$root/${mounts[m]}"
+        if mountpoint -q "$root/${mounts[m]}"; then
+            umount -l "$root/${mounts[m]}" || true
+        fi
     done
     if ((passed)); then
         rm -rf --one-file-system "$root"
