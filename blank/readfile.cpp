@@ -12,7 +12,7 @@ bool openForReading(QFile& file)
     const int fd =
         ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
-        struct stat info {};
+        struct stat info = {};
         // A FIFO or a regular file is read through the descriptor already open,
         // not opened a second time; from here reads wait for data as usual.
         if (::fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISREG(info.st_mode))) {

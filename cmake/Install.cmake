@@ -43,6 +43,32 @@ set(VOPRONIK_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
 set(desktop_entry ${VOPRONIK_DIST_DIR}/${VOPRONIK_APP_ID}.desktop)
 set(metainfo ${VOPRONIK_DIST_DIR}/${VOPRONIK_APP_ID}.metainfo.xml)
 configure_file(${dist_source}/vopronik.desktop.in ${desktop_entry} @ONLY)
+# AppStream 1.0 (Debian 13) names the developer in <developer>, with an id, and
+# calls <developer_name> deprecated; 0.16 (Debian 12) knows only <developer_name>.
+# The form follows the AppStream of the machine that builds, the newer one
+# where there is none.
+find_program(APPSTREAMCLI appstreamcli)
+set(appstream_version 1.0)
+if(APPSTREAMCLI)
+    execute_process(COMMAND ${APPSTREAMCLI} --version OUTPUT_VARIABLE appstream_output
+                    ERROR_QUIET)
+    if(appstream_output MATCHES "([0-9]+\\.[0-9]+(\\.[0-9]+)?)")
+        set(appstream_version ${CMAKE_MATCH_1})
+    endif()
+endif()
+string(REGEX REPLACE "\\.[^.]+$" "" developer_id ${VOPRONIK_APP_ID})
+if(appstream_version VERSION_LESS 1.0)
+    set(VOPRONIK_METAINFO_DEVELOPER
+        "  <developer_name>Vopronik developers</developer_name>\n"
+        "  <developer_name xml:lang=\"ru\">Разработчики Вопроника</developer_name>")
+else()
+    set(VOPRONIK_METAINFO_DEVELOPER
+        "  <developer id=\"${developer_id}\">\n"
+        "    <name>Vopronik developers</name>\n"
+        "    <name xml:lang=\"ru\">Разработчики Вопроника</name>\n"
+        "  </developer>")
+endif()
+string(CONCAT VOPRONIK_METAINFO_DEVELOPER ${VOPRONIK_METAINFO_DEVELOPER})
 configure_file(${dist_source}/vopronik.metainfo.xml.in ${metainfo} @ONLY)
 configure_file(${dist_source}/vopronik.1.in ${VOPRONIK_DIST_DIR}/vopronik.1 @ONLY)
 

@@ -54,6 +54,19 @@ configure_file(${VOPRONIK_QT_TRANSLATION} ${PROJECT_BINARY_DIR}/qtbase_ru.qm COP
 get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
 set(VOPRONIK_QT_LICENSES ${qt_prefix}/qt-licenses)
 set(VOPRONIK_QT_SOURCE ${qt_prefix}/qt-source)
+# The licence summary names the Qt source of this build (Debian 12: 6.4.2+dfsg-10,
+# Debian 13: 6.8.2+dfsg-9+deb13u2 …) and the security patches applied to it.
+file(GLOB qt_dsc ${VOPRONIK_QT_SOURCE}/qt6-base_*.dsc)
+if(NOT qt_dsc MATCHES "qt6-base_([^/]+)\\.dsc$")
+    message(FATAL_ERROR "${VOPRONIK_QT_SOURCE} holds no qt6-base source package")
+endif()
+set(VOPRONIK_QT_DEBIAN_VERSION ${CMAKE_MATCH_1})
+file(GLOB qt_patches RELATIVE ${VOPRONIK_QT_SOURCE}
+     ${VOPRONIK_QT_SOURCE}/*.diff ${VOPRONIK_QT_SOURCE}/*.patch)
+list(SORT qt_patches)
+list(JOIN qt_patches "\n      " VOPRONIK_QT_PATCHES)
+set(licenses_notes ${windows_dir}/licenses.txt)
+configure_file(${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${licenses_notes} @ONLY)
 
 set(stage ${windows_dir}/stage)
 set(release ${PROJECT_BINARY_DIR}/release)
@@ -89,8 +102,8 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy ${example_blanks} ${stage}/Вопроник/examples
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/manual
             ${stage}/Вопроник/manual
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
-            ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${stage}/Вопроник/licenses
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${licenses_notes}
+            ${stage}/Вопроник/licenses
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_LICENSES}
             ${stage}/Вопроник/licenses/qt
     COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${windows_dir}/setup.nsi
@@ -101,7 +114,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
             --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
     DEPENDS vopronik ${windows_dir}/setup.nsi ${example_blanks} ${manual_files}
             ${VOPRONIK_QT_TRANSLATION}
-            ${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${PROJECT_SOURCE_DIR}/LICENSE
+            ${licenses_notes} ${PROJECT_SOURCE_DIR}/LICENSE
             ${license_page}
     COMMENT "Making the setup program, the portable zip and the source zip"
     VERBATIM)

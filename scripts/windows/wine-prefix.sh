@@ -12,8 +12,12 @@ rm -rf "$prefix"
 mkdir -p "$prefix"
 wineboot --init >/dev/null 2>&1
 wineserver --wait
-cp /usr/share/wine/fonts/* /usr/share/fonts/truetype/liberation2/*.ttf \
-    "$prefix/drive_c/windows/Fonts/"
+# Liberation 2: its own folder on Debian 12 (beside the older 1.07 fonts), the
+# common one on Debian 13, where fonts-liberation2 is only a transitional name.
+for liberation in /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation; do
+    [[ -f $liberation/LiberationSans-Regular.ttf ]] && break
+done
+cp /usr/share/wine/fonts/* "$liberation"/*.ttf "$prefix/drive_c/windows/Fonts/"
 registry=$(mktemp --suffix=.reg)
 trap 'rm -f "$registry"' EXIT
 {

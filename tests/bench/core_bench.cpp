@@ -197,13 +197,23 @@ void parse41Lines(benchmark::State& run, Scene& scene)
         run.SkipWithError("the text did not parse into 41 lines");
 }
 
+// libbenchmark 1.7 marks a run that called SkipWithError with error_occurred;
+// 1.8 and later with a non-zero skipped instead.
+template <typename Report> bool skippedWithError(const Report& run)
+{
+    if constexpr (requires { run.error_occurred; })
+        return run.error_occurred;
+    else
+        return static_cast<int>(run.skipped) != 0;
+}
+
 // Keeps each run's time per iteration, by benchmark name without its round.
 class RoundCollector final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (skippedWithError(run))
                 failed = true;
             else if (run.run_type == Run::RT_Iteration)
                 times[baseName(run.benchmark_name())].push_back(run.GetAdjustedRealTime());
@@ -237,8 +247,10 @@ void registerRounds(Scene& scene, const std::vector<std::pair<const char*, Body>
             const Body body = entry.second;
             const std::string roundName =
                 std::string(entry.first) + "/round:" + std::to_string(round);
+            // libbenchmark 1.7 takes the name as a C string, 1.8 and later as a std::string.
+            const char* const name = roundName.c_str();
             benchmark::RegisterBenchmark(
-                roundName.c_str(), [&scene, body](benchmark::State& run) { body(run, scene); })
+                name, [&scene, body](benchmark::State& run) { body(run, scene); })
                 ->MinTime(RoundSeconds)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();

@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 
+# The release's default clang (scripts/packages.txt: clang, libclang-rt-dev).
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DVOPRONIK_FUZZ=ON -DBUILD_TESTING=OFF -DVOPRONIK_BENCHMARKS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -DVOPRONIK_FUZZ=ON -DBUILD_TESTING=OFF -DVOPRONIK_BENCHMARKS=OFF \
     >/dev/null
 cmake --build build-fuzz --target fuzzers -j "$(nproc)"
 

@@ -83,14 +83,15 @@ struct Control {
     const char* className;
     QString text;
     QRect rect;
-    // Empty where the control asks for no font of its own.
-    QString family = {};
+    // Empty where the control asks for no font of its own. "= {}" here and below
+    // keeps g++ from warning about the rows that leave the field out.
+    QString family = {}; // NOLINT(readability-redundant-member-init)
     qreal points = Inherited;
     bool bold = false;
     bool italic = false;
     bool centred = false;
     // Invalid where the control keeps the palette's colour.
-    QColor colour = {};
+    QColor colour = {}; // NOLINT(readability-redundant-member-init)
 };
 
 void addRow(const Control& c)

@@ -1,6 +1,7 @@
 // The file, folder and drive lists on their own, over small folder trees.
 
 #include "support/fixtures.h"
+#include "support/hiddennames.h"
 #include "ui/drivelist.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
@@ -75,12 +76,16 @@ void ListsTest::filePattern_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("listed");
 
+    // ".hidden.txt" is listed, first, where the system shows dot names.
+    const QStringList dotted = dotNamesHidden() ? QStringList{} : QStringList{u".hidden.txt"_s};
     QTest::newRow("all files") << FileList::AllFiles
-                               << QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s, u"README"_s};
-    QTest::newRow("blanks") << u"*.txt"_s << QStringList{u"A.TXT"_s, u"b.txt"_s};
-    QTest::newRow("pattern in upper case") << u"*.TXT"_s << QStringList{u"A.TXT"_s, u"b.txt"_s};
+                               << dotted +
+                                      QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s, u"README"_s};
+    QTest::newRow("blanks") << u"*.txt"_s << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s};
+    QTest::newRow("pattern in upper case")
+        << u"*.TXT"_s << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s};
     QTest::newRow("two patterns") << u"*.txt;*.bmp"_s
-                                  << QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s};
+                                  << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s};
 }
 
 void ListsTest::filePattern()
@@ -182,6 +187,8 @@ void ListsTest::foldersFromTheRootDown()
     const QString root = x.left(x.indexOf(u'/') + 1); // "/" or a drive's "C:/"
     QStringList expected{QDir::toNativeSeparators(root)};
     expected << x.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
+    if (!dotNamesHidden())
+        expected << u".hidden"_s;
     expected << u"alpha"_s << u"Beta"_s;
     QCOMPARE(entries(list), expected);
     QCOMPARE(list.currentItem()->text(), u"x"_s);

@@ -4,6 +4,7 @@
 #include "blank/blankfile.h"
 #include "support/fixtures.h"
 #include "support/heldfile.h"
+#include "support/hiddennames.h"
 #include "ui/drivelist.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
@@ -132,13 +133,16 @@ void SelectionWindowTest::startsInTheCurrentFolder()
     QCOMPARE(control<QLineEdit>(&window, u"Text2"_s)->text(), DefaultTitle);
     QVERIFY(control<QPlainTextEdit>(&window, u"Text1"_s)->toPlainText().isEmpty());
 
-    // All files at start, not only blanks; no hidden files, no folders.
-    QCOMPARE(entries(control<FileList>(&window, u"File1"_s)),
-             (QStringList{u"README"_s, u"рисунок.bmp"_s, u"Физика.txt"_s}));
+    // All files at start, not only blanks; no folders; dot names as the system shows them.
+    const bool dotsShown = !dotNamesHidden();
+    QStringList files{u"README"_s, u"рисунок.bmp"_s, u"Физика.txt"_s};
+    if (dotsShown)
+        files.prepend(u".скрытый.txt"_s);
+    QCOMPARE(entries(control<FileList>(&window, u"File1"_s)), files);
     auto* folders = control<FolderList>(&window, u"Dir1"_s);
     QCOMPARE(folders->path(), bed.folder());
     QVERIFY(entries(folders).contains(u"класс"_s));
-    QVERIFY(!entries(folders).contains(u".cache"_s));
+    QCOMPARE(entries(folders).contains(u".cache"_s), dotsShown);
     QVERIFY(bed.folder().startsWith(control<DriveList>(&window, u"Drive1"_s)->drive()));
 
     QVERIFY(bed.prompts.script.shown().isEmpty());

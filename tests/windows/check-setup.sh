@@ -71,6 +71,17 @@ for file in vopronik.exe qtbase_ru.qm uninstall.exe licenses/LICENSE licenses/li
 done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
     fail "the installed manual has broken links or pictures"
+# The licence summary names the Qt source beside the setup program: its version, each patch.
+qt_source=$(dirname "$setup")/qt-source
+for dsc in "$qt_source"/qt6-base_*.dsc; do
+    version=${dsc##*/qt6-base_}
+    grep -qF "qt6-base ${version%.dsc} " "$program/licenses/licenses.txt" ||
+        fail "licenses.txt does not name qt6-base ${version%.dsc}"
+done
+for patch in "$qt_source"/*.diff "$qt_source"/*.patch; do
+    [[ ! -e $patch ]] || grep -qF "${patch##*/}" "$program/licenses/licenses.txt" ||
+        fail "licenses.txt does not name ${patch##*/}"
+done
 for example in "$root"/examples/*.txt; do
     name=$(basename "$example")
     expect_file "$program/examples/$name"
