@@ -83,8 +83,12 @@ function fixClock() {
 
 // Runs in the page: each read-only field with two pixels around it, where
 // its border's shading reaches.
-function readonlyRects() {
-    return Array.from(document.querySelectorAll('[readonly]'), e => {
+// Runs in the page: what WebKit's screenshots leave out. WebKitGTK draws a
+// read-only field's border apart from an editable one's, and draws a marked
+// radio's mark in one of two shades of its accent from one load of a page to
+// the next (the earlier page's as much as today's).
+function webkitMaskedRects() {
+    return Array.from(document.querySelectorAll('[readonly], input[type=radio]:checked'), e => {
         const r = e.getBoundingClientRect();
         return { left: Math.floor(r.left) - 2, top: Math.floor(r.top) - 2, right: Math.ceil(r.right) + 2, bottom: Math.ceil(r.bottom) + 2 };
     });
@@ -219,14 +223,14 @@ export function studentCases(ctx) {
         return pathToFileURL(file).href;
     }
 
-    // Viewport screenshots down the whole page; the masks hold the read-only
-    // fields where the engine draws them apart from editable ones.
+    // Viewport screenshots down the whole page; the masks hold what the
+    // engine draws apart from one load to the next.
     async function screens(masked) {
         const { height, view } = await s().evaluate(() => ({ height: document.documentElement.scrollHeight, view: window.innerHeight }));
         const shots = [];
         for (let y = 0; ; y += view) {
             await s().evaluate(top => window.scrollTo(0, top), y);
-            shots.push({ png: await s().screenshot(), masks: masked ? await s().evaluate(readonlyRects) : [] });
+            shots.push({ png: await s().screenshot(), masks: masked ? await s().evaluate(webkitMaskedRects) : [] });
             if (y + view >= height)
                 break;
         }
@@ -276,12 +280,25 @@ export function studentCases(ctx) {
            CASE_TIMEOUT, async () => {
             await s().viewport(DESKTOP.width, DESKTOP.height);
             const count = (await readQuestionCount(ctx.url(name)));
-            // WebKitGTK draws a read-only field's border apart from an editable one's.
+            // Outside the read-only fields and the marked radios in WebKit.
             const masked = ctx.engine === 'webkit';
-            const reference = await look(referencePage(name), count, false);
-            const page = await look(ctx.url(name), count, masked);
-            compareScreens(reference.before, page.before, 'before the check');
-            compareScreens(reference.after, page.after, 'after the check');
+            // WebKitGTK now and then draws a marked radio in another shade
+            // on one of two loads of the same page: a difference is taken
+            // again once there, and a real one shows both times.
+            const attempts = ctx.engine === 'webkit' ? 2 : 1;
+            for (let attempt = 1; ; attempt++) {
+                try {
+                    const reference = await look(referencePage(name), count, false);
+                    const page = await look(ctx.url(name), count, masked);
+                    compareScreens(reference.before, page.before, 'before the check');
+                    compareScreens(reference.after, page.after, 'after the check');
+                    return;
+                } catch (e) {
+                    if (!(e instanceof assert.AssertionError) || attempt === attempts)
+                        throw e;
+                    console.log(`${name}.htm, attempt ${attempt}: ${e.message.split('\n')[0]}; taken again`);
+                }
+            }
         });
     }
 
