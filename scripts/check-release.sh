@@ -28,13 +28,17 @@ command -v debootstrap >/dev/null || {
 
 # The mirrors the machine's own sources name: the archive and its security one.
 mapfile -t uris < <("$here/windows/debian-source-list.sh" | awk '{ print $3 }' | sort -u)
-mirror=http://deb.debian.org/debian security=http://deb.debian.org/debian-security
+mirror= security=
 for uri in "${uris[@]}"; do
     case $uri in
     *debian-security*) security=$uri ;;
     *debian*) mirror=$uri ;;
     esac
 done
+if [[ -z $mirror || -z $security ]]; then
+    echo "check-release: the machine's apt sources name no Debian archive and security mirror" >&2
+    exit 1
+fi
 
 root=${2:-$(mktemp -d "${TMPDIR:-/var/tmp}/vopronik-$release.XXXXXX")}
 mkdir -p "$root"
