@@ -58,7 +58,8 @@ void ProgramTest::quitEndsTheEventLoop()
     QTimer::singleShot(0, window, [&] { clicked = bed.click(window, u"Command6"_s); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(NotQuit); });
+    QObject::connect(&watchdog, &QTimer::timeout, &watchdog,
+                     [] { QCoreApplication::exit(NotQuit); });
     watchdog.start(10000);
 
     QCOMPARE(QApplication::exec(), 0);
