@@ -330,9 +330,9 @@ void TestBlankFile::savedBlankLoadsBack_data()
     const QByteArray mark("\xEF\xBB\xBF");
     const QString three = crlfText(blankLines(3));
     QTest::newRow("code page") << three << cp1251(three) << 12 << QByteArray();
+    const QString outside = u"x² ≤ 4\r\nда\r\nнет\r\n🙂\r\n"_s;
     QTest::newRow("outside the code page")
-        << u"x² ≤ 4\r\nда\r\nнет\r\n🙂\r\n"_s
-        << mark + u"x² ≤ 4\r\nда\r\nнет\r\n🙂\r\n"_s.toUtf8() << 4 << QByteArray();
+        << outside << mark + outside.toUtf8() << 4 << QByteArray();
     QTest::newRow("unended last line")
         << u"а\r\nб"_s << cp1251(u"а\r\nб\r\n"_s) << 2 << QByteArray();
     // In the code page these start with the bytes of a UTF-16 mark, so they are kept as UTF-8.

@@ -40,9 +40,10 @@ struct Fit {
     QString what;
     QFont font;
     QRectF room;
-    QRectF place = {};
+    // "= {}" keeps g++ from warning about the rows that leave these out.
+    QRectF place = {}; // NOLINT(readability-redundant-member-init)
     int flags = 0;
-    QSizeF needed = {};
+    QSizeF needed = {}; // NOLINT(readability-redundant-member-init)
 };
 
 // Where a label draws its text: inside the frame, the margin and the indent.
