@@ -68,12 +68,16 @@ print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), line))')
 grep -qF 'Вопроник сейчас открыт. Пока он работает, установить его нельзя.' <<<"$asked" ||
     fail "setup asked: $asked"
 wait_for 30 shown '^Установка' || fail "setup's question did not show"
-box=$(visible '^Установка')
 
 echo "closing the program, then Retry"
 wine taskkill /IM vopronik.exe >/dev/null 2>&1
 wait_for 60 eval '! kill -0 "$program_process" 2>/dev/null' || fail "the program did not close"
-xdotool key --window "$box" Return
+# Wine 10 names more windows so, some of them gone by now: Enter goes to each
+# one still there, the question's among them.
+shown '^Установка' || fail "setup's question went away with the program"
+for window in $(xdotool search --onlyvisible --name '^Установка' 2>/dev/null); do
+    xdotool key --window "$window" Return 2>/dev/null || true
+done
 wizard_shown() {
     local window
     window=$(visible '^Установка')
