@@ -88,6 +88,8 @@ Form1::Form1(Services& services)
     Label2 = placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Введи название теста"),
                         {208, 136, 169, 17});
     Label2->setFont(look::msSansSerif(9.75, look::Italic));
+    // The italic В leans out of its cell on the left: scaled, its edge would be clipped.
+    Label2->setIndent(1);
 
     Text2 = placeLineBox(this, QStringLiteral("Text2"), {208, 168, 369, 25});
     Text2->setFont(look::arial(9.75, look::Bold));

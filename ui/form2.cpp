@@ -3,6 +3,7 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "page/generatecommand.h"
+#include "ui/bannerlabel.h"
 #include "ui/boxtext.h"
 #include "ui/controls.h"
 #include "ui/linecontrol.h"
@@ -23,11 +24,11 @@ Form2::Form2(Services& services)
     resize(584, 459);
     setPalette(look::formPalette());
 
-    Label1 = placeLabel(this, QStringLiteral("Label1"), look::ProgramTitle, {88, 0, 393, 33});
+    // The line of a 24-point font is taller than the label.
+    Label1 = new BannerLabel(look::ProgramTitle, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(88, 0, 393, 33);
     Label1->setFont(look::arial(24, look::Bold));
-    // The line of a 24-point font is taller than the label: on the bottom, the
-    // descender of "р" stays inside and the room above the capitals goes.
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     setTextColour(Label1, look::Navy);
 
     Command1 =

@@ -211,7 +211,7 @@ void LayoutTest::editingWindowControls_data()
 {
     addControlColumns();
     addRow({"Label1",
-            "QLabel",
+            "BannerLabel",
             u"Вопроник"_s,
             {88, 0, 393, 33},
             Arial,

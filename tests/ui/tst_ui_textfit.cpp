@@ -4,6 +4,7 @@
 // entries and the drive shown. Run as it is at scale 1, and with "-scale 1.5"
 // at 150 %, where other font sizes and hinting give other widths.
 
+#include "ui/bannerlabel.h"
 #include "windowtestbed.h"
 
 #include <QAbstractButton>
@@ -80,6 +81,13 @@ std::vector<Fit> fitsOf(const QLabel& label)
     const QRectF room = textRoomOf(label);
     const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
     return {{label.text(), label.font(), room, room, int(label.alignment()) | wrap}};
+}
+
+// The banner draws its line where it says, and the label clips it.
+std::vector<Fit> fitsOf(const BannerLabel& banner)
+{
+    return {
+        {banner.text(), banner.font(), banner.rect(), banner.textRect(), BannerLabel::TextFlags}};
 }
 
 std::vector<Fit> fitsOf(const QPushButton& button)
@@ -165,6 +173,8 @@ std::vector<Fit> fitsOf(const QComboBox& box)
 
 std::vector<Fit> fitsOf(const QWidget& control)
 {
+    if (const auto* banner = qobject_cast<const BannerLabel*>(&control))
+        return fitsOf(*banner);
     if (const auto* label = qobject_cast<const QLabel*>(&control))
         return fitsOf(*label);
     if (const auto* button = qobject_cast<const QPushButton*>(&control))
