@@ -1,5 +1,6 @@
 #include "app/runningmark.h"
 #include "app/teachersfolder.h"
+#include "app/textengine.h"
 #include "ui/form1.h"
 #include "ui/look.h"
 #include "ui/programservices.h"
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     const RunningMark running;
+    chooseTextEngine();
     QApplication application(argc, argv);
     enterTeachersFolderIfAsked(QCoreApplication::arguments());
     // Only the name: a display name would be appended to every window caption.

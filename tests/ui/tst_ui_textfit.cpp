@@ -4,6 +4,7 @@
 // entries and the drive shown. Run as it is at scale 1, and with "-scale 1.5"
 // at 150 %, where other font sizes and hinting give other widths.
 
+#include "app/textengine.h"
 #include "ui/bannerlabel.h"
 #include "windowtestbed.h"
 
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -261,14 +263,31 @@ void addRow(Window window, const char* windowName, const char* objectName)
     QTest::addRow("%s %s", windowName, objectName) << window << QString::fromLatin1(objectName);
 }
 
+enum OptionKind { Flag, WithValue };
+
+// Takes the option out of args; its value, empty for a flag, or nothing when
+// it is not there.
+std::optional<QByteArray> takeOption(std::vector<char*>& args, const char* name, OptionKind kind)
+{
+    const auto found = std::find_if(
+        args.begin(), args.end(), [name](const char* arg) { return std::strcmp(arg, name) == 0; });
+    const int length = kind == WithValue ? 2 : 1;
+    if (args.end() - found < length)
+        return std::nullopt;
+    QByteArray value = kind == WithValue ? QByteArray(*(found + 1)) : QByteArray();
+    args.erase(found, found + length);
+    return value;
+}
+
 } // namespace
 
 class TextFitTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit TextFitTest(qreal scale)
+    TextFitTest(qreal scale, bool teachersPlatform)
         : scale_(scale)
+        , teachersPlatform_(teachersPlatform)
     {
     }
 
@@ -277,6 +296,8 @@ private Q_SLOTS:
     {
         qInfo("%s platform, %s style", qPrintable(QGuiApplication::platformName()),
               qPrintable(QApplication::style()->name()));
+        if (teachersPlatform_)
+            QVERIFY(QGuiApplication::platformName() != u"offscreen"_s);
     }
     void everyTextFits_data();
     void everyTextFits();
@@ -288,6 +309,7 @@ private:
     QWidget* windowFor(Window window);
 
     qreal scale_;
+    bool teachersPlatform_;
     std::unique_ptr<WindowTestbed> bed_;
     Window opened_ = Window::Selection;
     QWidget* shown_ = nullptr;
@@ -363,23 +385,25 @@ void TextFitTest::everyTextFits()
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> args(argv, argv + argc);
     // "-scale F" starts the windows at F times their size, as a desktop set to F × 100 % does.
     // An argument, not QT_SCALE_FACTOR: Wine hands programs no QT_* variable.
     qreal scale = 1;
-    std::vector<char*> args(argv, argv + argc);
-    for (auto arg = args.begin(); arg != args.end(); ++arg) {
-        if (std::strcmp(*arg, "-scale") == 0 && arg + 1 != args.end()) {
-            scale = QByteArray(*(arg + 1)).toDouble();
-            qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
-            args.erase(arg, arg + 2);
-            break;
-        }
+    if (const std::optional<QByteArray> value = takeOption(args, "-scale", WithValue)) {
+        scale = value->toDouble();
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     }
+    // "-teachers-platform": as on a teacher's computer, no QT_QPA_PLATFORM (the
+    // test prefix's offscreen one goes), so the program's own choice stands.
+    const bool teachersPlatform = takeOption(args, "-teachers-platform", Flag).has_value();
+    if (teachersPlatform)
+        qunsetenv("QT_QPA_PLATFORM");
+    chooseTextEngine();
     int count = int(args.size());
     QApplication app(count, args.data());
     // As QTEST_MAIN has it: point sizes mean the same pixels everywhere.
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
-    TextFitTest test(scale);
+    TextFitTest test(scale, teachersPlatform);
     return QTest::qExec(&test, count, args.data());
 }
 
