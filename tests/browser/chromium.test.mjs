@@ -10,6 +10,8 @@ const executablePath = findProgram('VOPRONIK_CHROMIUM', ['chromium', 'chromium-b
                                    'apt-get install chromium');
 const { default: puppeteer } = await load('puppeteer-core');
 
+// Over CDP Chromium emulates phones and gives its accessibility tree.
+const FEATURES = { phones: true, accessibility: true };
 let browser;
 let profile;
 
@@ -23,8 +25,8 @@ pageSuite('chromium', async () => {
     if (process.getuid?.() === 0)
         args.push('--no-sandbox');
     browser = await puppeteer.launch({ executablePath, headless: true, args, env: browserEnv() });
-    return puppeteerSession(browser, { accessibility: true, phones: true });
+    return puppeteerSession(browser, FEATURES);
 }, async () => {
     await browser?.close();
     removeDir(profile);
-}, pages, { phones: true, accessibility: true });
+}, pages, FEATURES);

@@ -74,6 +74,8 @@ async function startSession(port) {
     return new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
 }
 
+// WebKitGTK draws a page a little apart from one load to the next, and its
+// MiniBrowser window stops at about 450 px wide.
 pageSuite('webkit', async () => {
     const port = await freePort();
     driverProcess = spawn(driverPath, [`--port=${port}`], { env: { ...browserEnv(), GTK_OVERLAY_SCROLLING: '0' }, stdio: ['ignore', 'ignore', 'inherit'] });
@@ -178,4 +180,4 @@ pageSuite('webkit', async () => {
     } finally {
         driverProcess?.kill();
     }
-}, pages);
+}, pages, { noisyPaint: true, clampedNarrowWindow: true });

@@ -11,6 +11,7 @@ export const TIME_ZONE = 'Asia/Vladivostok';
 export const PAGE_NAMES = { one: 1, three: 3, ten: 10 };
 // The pages of the example blanks, in the order write_test_pages writes them.
 export const EXAMPLE_PAGES = ['example1', 'example2', 'example3'];
+export const ALL_PAGES = [...Object.keys(PAGE_NAMES), ...EXAMPLE_PAGES];
 
 export function browserEnv() {
     return { ...process.env, TZ: TIME_ZONE };
@@ -27,7 +28,7 @@ export function pageFolder() {
     if (!folder)
         die('give the folder written by write_test_pages as the first argument ' +
             'or in VOPRONIK_TEST_PAGES');
-    for (const name of [...Object.keys(PAGE_NAMES), ...EXAMPLE_PAGES])
+    for (const name of ALL_PAGES)
         if (!existsSync(path.join(folder, `${name}.htm`)))
             die(`${path.join(folder, name + '.htm')} does not exist; run write_test_pages ${folder} examples`);
     return path.resolve(folder);

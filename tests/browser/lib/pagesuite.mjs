@@ -119,7 +119,9 @@ function assertLogLine(line, plan, startedMs, endedMs, what) {
 }
 
 // features: { phones, accessibility } where the session emulates phones and
-// reads the accessibility tree.
+// reads the accessibility tree; noisyPaint where the engine draws a page a
+// little apart from one load to the next; clampedNarrowWindow where its
+// window cannot be as narrow as a phone.
 export function pageSuite(engine, openSession, closeSession, pagesDir, features = {}) {
     const url = name => pathToFileURL(path.join(pagesDir, `${name}.htm`)).href;
     let session;
@@ -249,6 +251,8 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             session: () => session,
             phones: Boolean(features.phones),
             accessibility: Boolean(features.accessibility),
+            noisyPaint: Boolean(features.noisyPaint),
+            clampedNarrowWindow: Boolean(features.clampedNarrowWindow),
             url,
             pagesDir,
             mark,

@@ -17,14 +17,13 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { EXAMPLE_PAGES, PAGE_NAMES, freshDir, removeDir } from './env.mjs';
+import { ALL_PAGES, EXAMPLE_PAGES, freshDir, removeDir } from './env.mjs';
 import { differingPixels } from './pixels.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // Pages as the writer wrote them before the page learnt phones, screen
 // readers and charsets: the desktop look every new page must keep.
 const REFERENCE_PAGES = path.resolve(here, '..', 'fixtures', 'desktop');
-const ALL_PAGES = [...Object.keys(PAGE_NAMES), ...EXAMPLE_PAGES];
 const CASE_TIMEOUT = { timeout: 60000 };
 const DESKTOP = { width: 1280, height: 800 };
 const PHONE_WIDTHS = [320, 360, 390];
@@ -33,7 +32,7 @@ const NARROW_WIDTH = 360;
 // (text antialiasing off by one level, a field's corner by up to five), and
 // the ring of a marked radio inside a label up to 23 levels lighter or
 // darker. A line or a box moved by a pixel differs by far more.
-const WEBKIT_TOLERANCE = 32;
+const NOISY_PAINT_TOLERANCE = 32;
 // The instructions' green of the reference pages and the one that reaches
 // 4.5:1 on the panel's grey, which is all that may differ on the desktop.
 const OLD_GREEN = '#008000';
@@ -81,9 +80,8 @@ function fixClock() {
     };
 }
 
-// Runs in the page: each read-only field with two pixels around it, where
-// its border's shading reaches.
-// Runs in the page: what WebKit's screenshots leave out. WebKitGTK draws a
+// Runs in the page: what WebKit's screenshots leave out, with two pixels
+// around each, where a border's shading reaches. WebKitGTK draws a
 // read-only field's border apart from an editable one's, and draws a marked
 // radio's mark in one of two shades of its accent from one load of a page to
 // the next (the earlier page's as much as today's).
@@ -206,7 +204,8 @@ const CHARSET_CASES = [
     { name: 'charset=iso-8859-1', charset: 'iso-8859-1' },
 ];
 
-// ctx: { engine, session(), phones, accessibility, url(name), pagesDir, mark(layout, plan),
+// ctx: { engine, session(), phones, accessibility, noisyPaint, clampedNarrowWindow,
+//        url(name), pagesDir, mark(layout, plan),
 //        acceptedCheck(plan, what), assertLogLine(line, plan, startedMs, endedMs, what),
 //        readLayout, labelsOf(n), title(n) }
 export function studentCases(ctx) {
@@ -214,13 +213,17 @@ export function studentCases(ctx) {
     let referenceDir;
     let server;
 
+    const referenceUrls = new Map();
     function referencePage(name) {
+        if (referenceUrls.has(name))
+            return referenceUrls.get(name);
         referenceDir ??= freshDir('vopronik-reference-');
         const file = path.join(referenceDir, `${name}.htm`);
         const bytes = readFileSync(path.join(REFERENCE_PAGES, `${name}.htm`), 'latin1');
         assert.equal(bytes.split(OLD_GREEN).length, 2, `${name}.htm of the reference pages has one ${OLD_GREEN}`);
         writeFileSync(file, bytes.replace(OLD_GREEN, NEW_GREEN), 'latin1');
-        return pathToFileURL(file).href;
+        referenceUrls.set(name, pathToFileURL(file).href);
+        return referenceUrls.get(name);
     }
 
     // Viewport screenshots down the whole page; the masks hold what the
@@ -240,16 +243,18 @@ export function studentCases(ctx) {
 
     // The page before a check, then after the first answer of every
     // question is marked and checked.
-    async function look(url, count, masked) {
+    async function look(url, masked) {
         await s().load(url);
         await s().evaluate(fixClock);
+        const count = await s().evaluate(() => document.querySelectorAll('ol > li').length);
         const before = await screens(masked);
         await s().evaluate(n => {
             for (let q = 0; q < n; q++)
                 document.getElementById(`R${q}1`).click();
         }, count);
         // GTK animates a radio's mark for a while after it is set.
-        await new Promise(resolve => setTimeout(resolve, 1000));
+        if (ctx.noisyPaint)
+            await new Promise(resolve => setTimeout(resolve, 1000));
         await s().press('anyCheck', 'accept', 2);
         // A field under the mouse would be drawn hovered, or not, by when
         // the engine got round to it after a scroll.
@@ -263,7 +268,7 @@ export function studentCases(ctx) {
         assert.equal(page.height, reference.height, `${what}: page height`);
         assert.equal(page.shots.length, reference.shots.length, `${what}: screenshots`);
         page.shots.forEach((shot, n) => {
-            const tolerance = ctx.engine === 'webkit' ? WEBKIT_TOLERANCE : 0;
+            const tolerance = ctx.noisyPaint ? NOISY_PAINT_TOLERANCE : 0;
             const { count, first } = differingPixels(reference.shots[n].png, shot.png, shot.masks, tolerance);
             const out = process.env.VOPRONIK_SCREENS_OUT;
             if (count && out) {
@@ -279,17 +284,16 @@ export function studentCases(ctx) {
         it(`${name}.htm looks at ${DESKTOP.width}x${DESKTOP.height} as the earlier page did, before and after a check`,
            CASE_TIMEOUT, async () => {
             await s().viewport(DESKTOP.width, DESKTOP.height);
-            const count = (await readQuestionCount(ctx.url(name)));
             // Outside the read-only fields and the marked radios in WebKit.
-            const masked = ctx.engine === 'webkit';
+            const masked = ctx.noisyPaint;
             // WebKitGTK now and then draws a marked radio in another shade
             // on one of two loads of the same page: a difference is taken
             // again once there, and a real one shows both times.
-            const attempts = ctx.engine === 'webkit' ? 2 : 1;
+            const attempts = ctx.noisyPaint ? 2 : 1;
             for (let attempt = 1; ; attempt++) {
                 try {
-                    const reference = await look(referencePage(name), count, false);
-                    const page = await look(ctx.url(name), count, masked);
+                    const reference = await look(referencePage(name), false);
+                    const page = await look(ctx.url(name), masked);
                     compareScreens(reference.before, page.before, 'before the check');
                     compareScreens(reference.after, page.after, 'after the check');
                     return;
@@ -300,11 +304,6 @@ export function studentCases(ctx) {
                 }
             }
         });
-    }
-
-    async function readQuestionCount(url) {
-        await s().load(url);
-        return s().evaluate(() => document.querySelectorAll('ol > li').length);
     }
 
     it('a click on an answer\'s text marks that answer', CASE_TIMEOUT, async () => {
@@ -369,7 +368,7 @@ export function studentCases(ctx) {
                     await s().load(ctx.url(name));
                     const m = await s().evaluate(measureNarrow);
                     console.log(`# ${ctx.engine}: ${name}.htm narrow at ${m.layoutWidth} px`);
-                    assertNarrow(m, `${name}.htm at ${m.layoutWidth} px`, ctx.engine === 'webkit' ? null : NARROW_WIDTH);
+                    assertNarrow(m, `${name}.htm at ${m.layoutWidth} px`, ctx.clampedNarrowWindow ? null : NARROW_WIDTH);
                 } finally {
                     await s().viewport(DESKTOP.width, DESKTOP.height);
                 }
