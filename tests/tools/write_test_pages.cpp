@@ -19,6 +19,16 @@
 
 namespace {
 
+// The same draws for every page, so that each is written alike every time.
+bool writeWithFixedDraws(Module1& state)
+{
+    ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
+    const FileWrite written = WritePage(state, draws);
+    if (!written.ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(state.PageName), qPrintable(written.error));
+    return written.ok;
+}
+
 bool writePage(const QString& folder, const QString& name, int questions)
 {
     Module1 state;
@@ -30,11 +40,7 @@ bool writePage(const QString& folder, const QString& name, int questions)
     state.QuestionCount = static_cast<qint16>(questions);
     state.TestTitle = QStringLiteral("Проверка знаний: %1 вопросов").arg(questions);
     state.PageName = name;
-    ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    const FileWrite written = WritePage(state, draws);
-    if (!written.ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(written.error));
-    return written.ok;
+    return writeWithFixedDraws(state);
 }
 
 // The example blank as the editing window would hand it to the writer.
@@ -57,11 +63,7 @@ bool writeExamplePage(const QString& folder, const QString& examples, const QStr
     state.PageName = name;
     state.QuestionCount =
         static_cast<qint16>(qMin<int>(state.LineCount / 4, Module1::MaxQuestions));
-    ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    const FileWrite written = WritePage(state, draws);
-    if (!written.ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(written.error));
-    return written.ok;
+    return writeWithFixedDraws(state);
 }
 
 bool writeExamplePages(const QString& folder, const QString& examples)
