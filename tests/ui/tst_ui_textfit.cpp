@@ -368,7 +368,8 @@ void TextFitTest::everyTextFits()
                                   .arg(rectText(fit.room), fontOf(fit.font))
                                   .arg(scale)
                                   .arg(control->style()->name());
-        if (fit.place.isValid()) {
+        // A row that needs no size is a text, even where its place has shrunk to nothing.
+        if (!fit.needed.isValid()) {
             const QRectF ink = inkOf(fit, *control);
             QVERIFY2(clipOf(fit.room, scale).contains(ink),
                      qPrintable(u"«%1» inks %2; %3"_s.arg(fit.what, rectText(ink), where)));
