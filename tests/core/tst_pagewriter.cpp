@@ -47,6 +47,11 @@ bool isAscii(const QByteArray& bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 class TestPageWriter : public QObject {
@@ -223,10 +228,12 @@ void TestPageWriter::answersAreLabelledAndGrouped()
     const qsizetype script = html.indexOf(u"<SCRIPT"_s);
     QVERIFY(script > 0);
     const QString scriptText = html.sliced(script);
-    QVERIFY(std::all_of(scriptText.begin(), scriptText.end(),
-                        [](QChar c) { return c.unicode() < 0x80; }));
-    QVERIFY(scriptText.contains(u"confirm(\""_s + scriptEscaped(u"Проверить выполненный тест?") +
-                                u"\")"_s));
+    QVERIFY(isAscii(scriptText));
+    // "Проверить выполненный тест?" as the script holds it.
+    const QString question = u"\\u041f\\u0440\\u043e\\u0432\\u0435\\u0440\\u0438\\u0442\\u044c "
+                             u"\\u0432\\u044b\\u043f\\u043e\\u043b\\u043d\\u0435\\u043d"
+                             u"\\u043d\\u044b\\u0439 \\u0442\\u0435\\u0441\\u0442?"_s;
+    QVERIFY(scriptText.contains(u"confirm(\""_s + question + u"\")"_s));
 }
 
 void TestPageWriter::writesPageFileReplacingOlder()

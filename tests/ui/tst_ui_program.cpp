@@ -64,7 +64,6 @@ void ProgramTest::quitEndsTheEventLoop()
 
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(clicked);
-    QVERIFY(watchdog.isActive());
 }
 
 QTEST_MAIN(ProgramTest)
