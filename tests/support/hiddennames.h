@@ -6,6 +6,8 @@
 // file or folder a program creates has none. Wine 8 (Debian 12) sets that
 // attribute on such a name all the same; Wine 10 (Debian 13) does as Windows.
 
+#include <QtGlobal>
+
 #ifdef Q_OS_WIN
 
 #include <cstdlib>

@@ -170,8 +170,3 @@ void WindowTestbed::type(QWidget* control, const QString& text)
             QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
-
-QString readCodePageText(const QString& path)
-{
-    return decodeWindows1251(readBytes(path));
-}

@@ -97,6 +97,3 @@ template <typename Control = QWidget> Control* control(QWidget* window, const QS
 {
     return window ? window->findChild<Control*>(name) : nullptr;
 }
-
-// The Windows-1251 text of a file.
-QString readCodePageText(const QString& path);
