@@ -10,11 +10,11 @@ WINEDEBUG=-all,trace+process wine "$1" 2>"$2" &
 started=$!
 trap 'kill "$started" 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 
+# shellcheck source=x11-windows.sh
+source "$(dirname "$0")/x11-windows.sh"
+# The window of exactly this title, once it shows.
 window_of() {
-    for _ in $(seq 240); do
-        xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep . && return 0
-        sleep 0.5
-    done
+    wait_for 120 shown "^$1\$" && visible "^$1\$" && return 0
     echo "no window \"$1\"" >&2
     return 1
 }

@@ -8,16 +8,14 @@ setup=$1
 summary=$2
 license=$3
 
+# shellcheck source=x11-windows.sh
+source "$(dirname "$0")/x11-windows.sh"
+
 wine "$setup" &
 started=$!
 trap 'kill "$started" 2>/dev/null || true' EXIT
-window=
-for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --name '^Установка' 2>/dev/null | head -n 1) || true
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || { echo "the wizard did not show" >&2; exit 1; }
+wait_for 60 shown '^Установка' || { echo "the wizard did not show" >&2; exit 1; }
+window=$(visible '^Установка')
 xdotool key --window "$window" Return
 # The licence text has the focus on its page, so Ctrl+A copies all of it.
 shown=

@@ -16,14 +16,8 @@ fail() {
 
 started=()
 trap 'kill "${started[@]}" 2>/dev/null || true' EXIT
-wait_for() { # seconds, then a command that succeeds once the awaited state is there
-    local tenths=$(($1 * 10))
-    shift
-    for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-shown() { [[ -n $(visible "$1") ]]; }
+# shellcheck source=x11-windows.sh
+source "$(dirname "$0")/x11-windows.sh"
 
 # Every file with its size, time and content. Setup gives each file it writes
 # the time it was built with, so the files are dated back first: a file setup
