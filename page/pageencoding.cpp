@@ -11,7 +11,7 @@ bool isAscii(QChar c)
     return c.unicode() < 0x80;
 }
 
-qsizetype codePointLength(const QString& text, qsizetype i)
+qsizetype codePointLength(QStringView text, qsizetype i)
 {
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
@@ -50,6 +50,23 @@ QString scriptEscaped(QStringView line)
             escaped += c;
         else
             escaped += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+    }
+    return escaped;
+}
+
+QString styleEscaped(QStringView line)
+{
+    QString escaped;
+    escaped.reserve(line.size());
+    for (qsizetype i = 0; i < line.size();) {
+        if (isAscii(line[i])) {
+            escaped += line[i];
+            ++i;
+            continue;
+        }
+        const QStringView character = line.sliced(i, codePointLength(line, i));
+        escaped += u'\\' + QString::number(character.toUcs4().value(0), 16) + u' ';
+        i += character.size();
     }
     return escaped;
 }

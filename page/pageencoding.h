@@ -13,3 +13,8 @@ QByteArray encodePage(const QString& html);
 // A line of the page's script with every character outside ASCII as a \u
 // escape: character references mean nothing inside a script.
 QString scriptEscaped(QStringView line);
+
+// A line of the page's styles with every character outside ASCII as a CSS
+// escape: a backslash, the code point in hex and a space, which ends the
+// escape and is taken with it, so a space or hex digit after it stays text.
+QString styleEscaped(QStringView line);

@@ -25,11 +25,11 @@ constexpr auto PageStart = std::to_array<QStringView>({
     u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
 });
 
-// Only narrow screens and touch screens get the rules in @media, so the page
-// looks on a desktop as it always has. The first two keep the desktop's lines
-// where they were: outside the body's first child Firefox's quirks mode no
-// longer drops the top margin, and a label as a plain inline box would count
-// for no height of its own in a line that has no bare text.
+// Only narrow screens, touch screens and paper get the rules in @media, so the
+// page looks on a desktop as it always has. The first two keep the desktop's
+// lines where they were: outside the body's first child Firefox's quirks mode
+// no longer drops the top margin, and a label as a plain inline box would
+// count for no height of its own in a line that has no bare text.
 constexpr auto PageStyle = std::to_array<QStringView>({
     u"<style>",
     u"main > :first-child { margin-top: 0 }",
@@ -44,6 +44,32 @@ constexpr auto PageStyle = std::to_array<QStringView>({
     u" label { display: block; min-height: 44px; padding-left: 36px; text-indent: -36px }",
     u" label input { width: 24px; height: 24px; margin: 10px 12px 10px 0; vertical-align: middle }",
     u" #anyCheck { min-height: 44px; min-width: 44px; padding: 0 24px; font-size: 16px }",
+    u"}",
+    // On paper the page is a test to fill in by hand: lines for the name, no
+    // note, button, instruction or field that only means something on a
+    // screen, and no question cut by a page break. Once checked (the check
+    // copies its log into the body), it is the student's record: the results
+    // and the whole log, which a printed textarea would cut to its rows.
+    u"@media print {",
+    u" @page { margin: 15mm }",
+    u" main > p:first-child, main > br, #anyCheck, textarea, td:first-child { display: none }",
+    u" body:not([data-log]) li > div + b, body:not([data-log]) li > input,",
+    u" body:not([data-log]) #rezCaption { display: none }",
+    u" main::before {",
+    u"  content: \"Фамилия, имя ________________________________________\"",
+    u"   \"\\A Класс ______________\" \"\\A Дата ______________\";",
+    u"  display: block; white-space: pre-wrap; line-height: 2.5",
+    u" }",
+    u" table { background: none }",
+    u" li { break-inside: avoid }",
+    u" input[type=radio] {",
+    u"  appearance: none; box-sizing: border-box; width: 0.8em; height: 0.8em;",
+    u"  margin: 0 0.4em 0 0; border: 1px solid #000; border-radius: 50%; vertical-align: -0.05em",
+    u" }",
+    u" input[type=radio]:checked { border-width: 0.4em }",
+    u" li > input { border: 0; padding: 0; font: inherit }",
+    u" #rezCaption { display: block; margin-top: 1em }",
+    u" body[data-log]::after { content: attr(data-log); display: block; white-space: pre-line }",
     u"}",
     u"</style>",
     u"<title>",
@@ -129,6 +155,7 @@ constexpr auto ScriptCheck = std::to_array<QStringView>({
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, too long to stand as one literal
     u"document.all.rez.value=document.all.rez.value+\"Правильных: \"+a+\" ошибок: \"+osh+\", "
     u"время: \"+xs+\".\\n\"",
+    u"document.body.setAttribute(\"data-log\",document.all.rez.value)",
     u"}",
     u"}",
     u"// -->",
@@ -152,7 +179,8 @@ void append(QStringList& lines, std::span<const QStringView> fixed)
 void appendHead(QStringList& lines, const QString& title)
 {
     append(lines, PageStart);
-    append(lines, PageStyle);
+    for (const QStringView line : PageStyle)
+        lines.append(styleEscaped(line));
     lines.append(title);
     append(lines, InstructionPanel);
     lines.append(u"<H1><FONT color=\"#FF0000\">"_s + title + u"</FONT> </H1>"_s);

@@ -34,12 +34,12 @@ QStringList pageLines(Module1& state, ForcedSource& source)
     return lines;
 }
 
-constexpr int HeadLines = 50;
-constexpr int TitleLine = 19;
-constexpr int HeadingLine = 27;
+constexpr int HeadLines = 71;
+constexpr int TitleLine = 40;
+constexpr int HeadingLine = 48;
 constexpr int BlockLines = 9;
 constexpr int ListEndLines = 8;
-constexpr int ScriptLines = 25;
+constexpr int ScriptLines = 26;
 constexpr int TailLines = 5;
 
 bool isAscii(const QByteArray& bytes)
@@ -67,6 +67,8 @@ private Q_SLOTS:
     void everyCharacterOutsideAsciiIsAReference();
     void scriptStringsUseEscapes_data();
     void scriptStringsUseEscapes();
+    void styleStringsUseEscapes_data();
+    void styleStringsUseEscapes();
     void answersAreLabelledAndGrouped();
     void writesPageFileReplacingOlder();
     void everyLineEndsWithCrLf();
@@ -203,6 +205,28 @@ void TestPageWriter::scriptStringsUseEscapes()
     QFETCH(QString, line);
     QFETCH(QString, escaped);
     QCOMPARE(scriptEscaped(line), escaped);
+}
+
+// The space after each escape ends it and goes with it, so the text after it
+// reads as written, a space or a hex digit included.
+void TestPageWriter::styleStringsUseEscapes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("ascii stays") << u"li > div + b { content: \"\\A x\" }"_s
+                                 << u"li > div + b { content: \"\\A x\" }"_s;
+    QTest::newRow("cyrillic") << u"\"Ёж\""_s << u"\"\\401 \\436 \""_s;
+    QTest::newRow("space after") << u"\"я _\""_s << u"\"\\44f  _\""_s;
+    QTest::newRow("hex digit after") << u"\"Ж1a\""_s << u"\"\\416 1a\""_s;
+    QTest::newRow("one code point beyond the BMP") << u"\"🙂\""_s << u"\"\\1f642 \""_s;
+    QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) << u"\\fffd "_s;
+}
+
+void TestPageWriter::styleStringsUseEscapes()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, escaped);
+    QCOMPARE(styleEscaped(line), escaped);
 }
 
 // What a screen reader and a tap rely on, and what the check must still find.
