@@ -10,8 +10,8 @@ const executablePath = findProgram('VOPRONIK_CHROMIUM', ['chromium', 'chromium-b
                                    'apt-get install chromium');
 const { default: puppeteer } = await load('puppeteer-core');
 
-// Over CDP Chromium emulates phones and gives its accessibility tree.
-const FEATURES = { phones: true, accessibility: true };
+// Over CDP Chromium emulates phones, gives its accessibility tree and prints.
+const FEATURES = { phones: true, accessibility: true, prints: true };
 let browser;
 let profile;
 

@@ -9,6 +9,9 @@ const pages = pageFolder();
 const executablePath = findProgram('VOPRONIK_FIREFOX', ['firefox-esr', 'firefox'], 'apt-get install firefox-esr');
 const { default: puppeteer } = await load('puppeteer-core');
 
+// Over BiDi Firefox prints; it neither emulates phones nor gives its
+// accessibility tree.
+const FEATURES = { prints: true };
 let browser;
 let profile;
 
@@ -26,4 +29,4 @@ pageSuite('firefox', async () => {
 }, async () => {
     await browser?.close();
     removeDir(profile);
-}, pages);
+}, pages, FEATURES);

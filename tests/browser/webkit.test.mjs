@@ -75,7 +75,8 @@ async function startSession(port) {
 }
 
 // WebKitGTK draws a page a little apart from one load to the next, and its
-// MiniBrowser window stops at about 450 px wide.
+// MiniBrowser window stops at about 450 px wide. WebKitWebDriver has no print
+// command, so the printed pages are read in Chromium and Firefox only.
 pageSuite('webkit', async () => {
     const port = await freePort();
     driverProcess = spawn(driverPath, [`--port=${port}`], { env: { ...browserEnv(), GTK_OVERLAY_SCROLLING: '0' }, stdio: ['ignore', 'ignore', 'inherit'] });

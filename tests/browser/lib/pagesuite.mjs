@@ -17,6 +17,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
+import { printCases } from './printsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
@@ -118,10 +119,10 @@ function assertLogLine(line, plan, startedMs, endedMs, what) {
               `${new Date(startedMs).toLocaleTimeString('en-GB', { timeZone: TIME_ZONE })}`);
 }
 
-// features: { phones, accessibility } where the session emulates phones and
-// reads the accessibility tree; noisyPaint where the engine draws a page a
-// little apart from one load to the next; clampedNarrowWindow where its
-// window cannot be as narrow as a phone.
+// features: { phones, accessibility, prints } where the session emulates
+// phones, reads the accessibility tree and prints to PDF; noisyPaint where
+// the engine draws a page a little apart from one load to the next;
+// clampedNarrowWindow where its window cannot be as narrow as a phone.
 export function pageSuite(engine, openSession, closeSession, pagesDir, features = {}) {
     const url = name => pathToFileURL(path.join(pagesDir, `${name}.htm`)).href;
     let session;
@@ -262,6 +263,9 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             labelsOf,
             title,
         });
+
+        if (features.prints)
+            printCases({ engine, session: () => session, url });
 
         // Proves the error checks above can fail in this engine.
         it('notices script errors at all', CASE_TIMEOUT, async () => {

@@ -55,6 +55,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
         // pixels to the CSS pixel, and the page's viewport declaration obeyed.
         phone: phones ? width => page.setViewport({ width, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true }) : null,
         screenshot: () => page.screenshot(),
+        pdf: options => page.pdf(options),
         accessibilityTree: accessibility
             ? () => page.accessibility.snapshot({ interestingOnly: false })
             : null,
