@@ -2,7 +2,8 @@
 # Makes the pictures in docs/screenshots/: the three windows under Xvfb, driven
 # with the mouse as a teacher would, the same windows on a dark desktop
 # (*-dark.png, grabbed offscreen), and the page they generate, checked in
-# headless Chromium and opened on an emulated phone. The teacher's manual gets
+# headless Chromium, opened on an emulated phone and printed on A4 before any
+# check (its first sheet, through pdftoppm). The teacher's manual gets
 # its own copies of the windows and page in docs/manual/pictures/, with the
 # dialogs and warnings it explains, so the manual's folder travels whole to the
 # installed program.
@@ -10,7 +11,7 @@
 #   scripts/screenshots.sh [BUILD_FOLDER]     (default: build)
 #
 # Needs the program built, the browser tests' npm packages (scripts/install-deps.sh
-# installs both), and Xvfb, xdotool, ImageMagick and Chromium.
+# installs both), and Xvfb, xdotool, ImageMagick, Chromium and poppler-utils.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -20,7 +21,7 @@ out=$repo/docs/screenshots
 manual=$repo/docs/manual/pictures
 [[ -x $program ]] || { echo "no program at $program: build it first (scripts/build.sh)" >&2; exit 1; }
 [[ -x $dark_shots ]] || { echo "no $dark_shots: build the tests too" >&2; exit 1; }
-for tool in Xvfb xdotool import chromium node; do
+for tool in Xvfb xdotool import chromium node pdftoppm; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 [[ -d tests/browser/node_modules/puppeteer-core ]] ||
@@ -134,14 +135,14 @@ shoot "$about" about-window.png
 
 page=$(ls "$work"/*.htm)
 blank=$work/$(basename "$page" .htm).txt
-node --input-type=module - "$page" "$blank" "$out/checked-page.png" "$out/page-phone.png" <<'EOF'
+node --input-type=module - "$page" "$blank" "$out/checked-page.png" "$out/page-phone.png" "$scratch/printed.pdf" <<'EOF'
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
 const require = createRequire(`${process.cwd()}/tests/browser/package.json`);
 const puppeteer = require('puppeteer-core');
-const [page_file, blank_file, picture, phone_picture] = process.argv.slice(2);
+const [page_file, blank_file, picture, phone_picture, printed] = process.argv.slice(2);
 // The second line of every block is the right answer.
 const lines = new TextDecoder('windows-1251').decode(readFileSync(blank_file)).split('\r\n');
 const right = lines.filter((_, n) => n % 4 === 1);
@@ -183,13 +184,21 @@ try {
     await phone.evaluate(() => window.scrollTo(0, 0));
     await phone.screenshot({ path: phone_picture });
     console.log(`wrote docs/screenshots/${phone_picture.split('/').pop()}`);
+
+    // The test on paper, as the teacher prints the page before anyone checks it.
+    const paper = await browser.newPage();
+    await paper.goto(pathToFileURL(page_file).href, { waitUntil: 'load' });
+    await paper.pdf({ path: printed, format: 'A4' });
 } finally {
     await browser.close();
 }
 EOF
+# Its first sheet at 96 dots to the inch, one pixel to a CSS pixel.
+pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$scratch/printed.pdf" "$out/printed-page"
+echo "wrote docs/screenshots/printed-page.png"
 
-# The manual's copies of the windows and the checked page.
-for picture in selection-window.png editing-window.png about-window.png checked-page.png; do
+# The manual's copies of the windows, the checked page and the printed one.
+for picture in selection-window.png editing-window.png about-window.png checked-page.png printed-page.png; do
     cp "$out/$picture" "$manual/$picture"
     echo "wrote docs/manual/pictures/$picture"
 done
