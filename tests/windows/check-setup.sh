@@ -6,11 +6,15 @@
 # until its window "  Выбор" shows; makes a page with it as a teacher does and
 # sees Explorer started with the page's native path; opens the manual from its Start-menu
 # shortcut; uninstalls silently and checks that the program is gone and the teacher's files
-# are not. Also checks the portable zip, the manual in it too.
-#   check-setup.sh SETUP.exe PORTABLE.zip
+# are not. Also measures the wizard's components list at 96 and 144 dpi with
+# COMPONENTS_FIT.exe, leaving screenshots of it in SCREENSHOTS, and checks the portable zip,
+# the manual in it too.
+#   check-setup.sh SETUP.exe PORTABLE.zip COMPONENTS_FIT.exe SCREENSHOTS
 set -euo pipefail
 setup=$(realpath "$1")
 portable=$(realpath "$2")
+components_fit=$(realpath "$3")
+screenshots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -59,6 +63,31 @@ echo "Showing the licence page"
 wineserver --wait
 xvfb-run -a -s "-screen 0 1024x768x24" "$here/license-page.sh" "$setup" \
     "$root/dist/windows/license-summary.txt" "$root/LICENSE" || fail "the licence page is wrong"
+wineserver --wait
+
+# Every component's name whole in its list, at 96 and 144 dpi: no horizontal
+# scroll bar, each text inside the list's width, as the wizard lays them out.
+mkdir -p "$screenshots"
+components=()
+while IFS= read -r name; do
+    components+=("${name//\$\{PRODUCT\}/Вопроник}")
+done < <(sed -n 's/^Section "\([^"-][^"]*\)".*/\1/p' "$root/dist/windows/setup.nsi.in" |
+    grep -vx Uninstall)
+((${#components[@]} > 1)) || fail "no components read from the setup script"
+for dpi in 96 144; do
+    echo "Measuring the components page at $dpi dpi"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wineserver --wait
+    measured=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$here/components-page.sh" "$setup" \
+        "$components_fit" "$screenshots/components-$dpi.png") ||
+        fail "a component's name does not fit its list at $dpi dpi: $measured"
+    echo "$measured"
+    for name in "${components[@]}"; do
+        grep -q "^«$name» .* fits$" <<<"$measured" || fail "«$name» not measured at $dpi dpi: $measured"
+    done
+    wineserver --wait
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 wineserver --wait
 
 echo "Installing silently"
