@@ -41,6 +41,20 @@ set_source_files_properties(${windows_dir}/vopronik.rc PROPERTIES
     OBJECT_DEPENDS "${VOPRONIK_ICO};${VOPRONIK_MANIFEST}")
 add_dependencies(vopronik vopronik_icon_file)
 
+# The uninstall command: waits for the uninstaller that setup writes beside it.
+# Built beside the program folder's stage, as the zip leaves it out.
+configure_file(${PROJECT_SOURCE_DIR}/dist/windows/uninstall.rc.in ${windows_dir}/uninstall.rc @ONLY)
+add_executable(vopronik_uninstall WIN32 ${PROJECT_SOURCE_DIR}/dist/windows/uninstall_windows.cpp
+    ${windows_dir}/uninstall.rc)
+set_source_files_properties(${windows_dir}/uninstall.rc PROPERTIES
+    OBJECT_DEPENDS "${VOPRONIK_ICO};${VOPRONIK_MANIFEST}")
+set_target_properties(vopronik_uninstall PROPERTIES
+    OUTPUT_NAME uninstall RUNTIME_OUTPUT_DIRECTORY ${windows_dir} AUTOMOC OFF)
+target_link_options(vopronik_uninstall PRIVATE -municode)
+target_link_libraries(vopronik_uninstall PRIVATE vopronik_common)
+add_dependencies(vopronik_uninstall vopronik_icon_file)
+set(uninstall_command ${windows_dir}/uninstall.exe)
+
 # The program folder, as installed and as zipped: the program, Qt's Russian
 # texts for its buttons, the licences, the example blanks and the teacher's
 # manual.
@@ -112,7 +126,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_SOURCE} ${release}/qt-source
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
             --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
-    DEPENDS vopronik ${windows_dir}/setup.nsi ${example_blanks} ${manual_files}
+    DEPENDS vopronik vopronik_uninstall ${windows_dir}/setup.nsi ${example_blanks} ${manual_files}
             ${VOPRONIK_QT_TRANSLATION}
             ${licenses_notes} ${PROJECT_SOURCE_DIR}/LICENSE
             ${license_page}

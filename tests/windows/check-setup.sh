@@ -5,12 +5,16 @@
 # working folder, the uninstall entry; starts the installed program under Xvfb
 # until its window "  Выбор" shows; makes a page with it as a teacher does and
 # sees Explorer started with the page's native path; opens the manual from its Start-menu
-# shortcut; uninstalls silently and checks that the program is gone and the teacher's files
-# are not. Also checks the portable zip, the manual in it too.
-#   check-setup.sh SETUP.exe PORTABLE.zip
+# shortcut; runs the uninstall entry's commands with the program open and closed and checks
+# their exit codes and what they leave. Also measures the wizard's components list at 96 and
+# 144 dpi with COMPONENTS_FIT.exe, leaving screenshots of it in SCREENSHOTS, and checks the
+# portable zip, the manual in it too.
+#   check-setup.sh SETUP.exe PORTABLE.zip COMPONENTS_FIT.exe SCREENSHOTS
 set -euo pipefail
 setup=$(realpath "$1")
 portable=$(realpath "$2")
+components_fit=$(realpath "$3")
+screenshots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -38,13 +42,13 @@ fail() {
     exit 1
 }
 expect_file() { [[ -f $1 ]] || fail "missing $1"; }
-expect_no() { [[ ! -e $1 ]] || fail "still there: $1"; }
 windows_var() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
 
 profile=$(unix_path "$(windows_var USERPROFILE)")
 appdata=$(unix_path "$(windows_var APPDATA)")
 local_appdata=$(unix_path "$(windows_var LOCALAPPDATA)")
+temp_folder=$(unix_path "$(windows_var TEMP)")
 program=$local_appdata/Programs/Вопроник
 tests_folder=$profile/Documents/Вопроник
 start_menu=$appdata/Microsoft/Windows/Start\ Menu/Programs
@@ -61,12 +65,37 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$here/license-page.sh" "$setup" \
     "$root/dist/windows/license-summary.txt" "$root/LICENSE" || fail "the licence page is wrong"
 wineserver --wait
 
+# Every component's name whole in its list, at 96 and 144 dpi: no horizontal
+# scroll bar, each text inside the list's width, as the wizard lays them out.
+mkdir -p "$screenshots"
+components=()
+while IFS= read -r name; do
+    components+=("${name//\$\{PRODUCT\}/Вопроник}")
+done < <(sed -n 's/^Section "\([^"-][^"]*\)".*/\1/p' "$root/dist/windows/setup.nsi.in" |
+    grep -vx Uninstall)
+((${#components[@]} > 1)) || fail "no components read from the setup script"
+for dpi in 96 144; do
+    echo "Measuring the components page at $dpi dpi"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wineserver --wait
+    measured=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$here/components-page.sh" "$setup" \
+        "$components_fit" "$screenshots/components-$dpi.png") ||
+        fail "a component's name does not fit its list at $dpi dpi: $measured"
+    echo "$measured"
+    for name in "${components[@]}"; do
+        grep -q "^«$name» .* fits$" <<<"$measured" || fail "«$name» not measured at $dpi dpi: $measured"
+    done
+    wineserver --wait
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver --wait
+
 echo "Installing silently"
 wine "$setup" /S
 wineserver --wait
 
-for file in vopronik.exe qtbase_ru.qm uninstall.exe licenses/LICENSE licenses/licenses.txt \
-    licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt; do
+for file in vopronik.exe qtbase_ru.qm uninstall.exe uninstaller.exe licenses/LICENSE \
+    licenses/licenses.txt licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt; do
     expect_file "$program/$file"
 done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
@@ -143,15 +172,15 @@ for value in '"DisplayName"="Вопроник"' '"DisplayVersion"="1.0.0"' \
 done
 
 # The company name in the files' properties, as in the uninstall entry.
-for file in "$setup" "$program/vopronik.exe"; do
+for file in "$setup" "$program/vopronik.exe" "$program/uninstall.exe"; do
     company=$(python3 "$here/version-info.py" "$file" CompanyName) || fail "$file: no version information"
     [[ $company == "Разработчики Вопроника" ]] || fail "$file names $company as its company"
 done
 
-echo "Running setup and the uninstaller while the program runs"
+echo "Running setup while the program runs"
 wineserver --wait
 xvfb-run -a -s "-screen 0 1024x768x24" "$here/while-running.sh" "$setup" "$program" ||
-    fail "setup or the uninstaller did not wait for the program"
+    fail "setup did not wait for the program"
 
 echo "Starting the installed program under Xvfb"
 # Programs join the desktop of a running Wine session, which has no display.
@@ -181,16 +210,11 @@ grep -qiF -- 'cmdline L"C:\\windows\\explorer.exe ' <<<"$started" ||
     fail "the viewer start was not Explorer from the Windows folder: $started"
 grep -qF -- "$expected" <<<"$started" || fail "Explorer was not given $expected: $started"
 
-echo "Uninstalling silently"
-wine "$program/uninstall.exe" /S
+echo "Uninstalling, with the program open and closed"
 wineserver --wait
-# The uninstaller runs from a copy of itself and removes the original after.
-for _ in $(seq 30); do [[ -e $program ]] || break; sleep 1; done
-expect_no "$program"
-expect_no "$start_menu/Вопроник.lnk"
-expect_no "$desktop/Вопроник.lnk"
-expect_no "$manual_link"
-[[ -z $(uninstall_entry) ]] || fail "the uninstall entry is still there"
+xvfb-run -a -s "-screen 0 1024x768x24" "$here/uninstall-cases.sh" "$setup" "$program" \
+    "$tests_folder" "$temp_folder" "$start_menu/Вопроник.lnk" "$desktop/Вопроник.lnk" \
+    "$manual_link" || fail "an uninstall command did not end as it should"
 expect_file "$tests_folder/Мой тест.txt"
 expect_file "$tests_folder/География России.txt"
 

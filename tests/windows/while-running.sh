@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # With the installed program open on the current X display, runs the setup
-# program and the uninstaller over it. Silently, each must stop with error
-# level 2 and leave every installed file as it was. With the wizard, setup must
-# ask in Russian to close the program, and Retry, once it is closed, must go on
-# to the wizard. Then, with the program closed, silent setup must install again.
+# program over it. Silently, it must stop with error level 2 and leave every
+# installed file as it was. With the wizard, it must ask in Russian to close the
+# program, and Retry, once it is closed, must go on to the wizard. Then, with the
+# program closed, silent setup must install again. (The uninstaller's cases are
+# uninstall-cases.sh.)
 #   while-running.sh SETUP.exe PROGRAM_FOLDER
 # A silent run that waited for an answer would hang: each gets two minutes.
 set -euo pipefail
@@ -39,15 +40,6 @@ status=0
 timeout 120 wine "$setup" /S || status=$?
 [[ $status == 2 ]] || fail "silent setup ended with $status, not 2"
 unchanged "silent setup"
-
-echo "silent uninstall while the program runs"
-# _?= runs the uninstaller in place, so its error level is the one wine returns.
-status=0
-timeout 120 wine "$program/uninstall.exe" /S "_?=$(winepath -w "$program")" || status=$?
-[[ $status == 2 ]] || fail "silent uninstall ended with $status, not 2"
-unchanged "silent uninstall"
-wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vopronik' \
-    /v Publisher >/dev/null 2>&1 || fail "silent uninstall removed the uninstall entry"
 
 echo "setup with the wizard while the program runs"
 trace=$(mktemp)
@@ -89,4 +81,4 @@ echo "silent setup with the program closed"
 timeout 120 wine "$setup" /S || fail "silent setup failed with the program closed"
 [[ $(stat -c %Y "$program/vopronik.exe") != $(date -d '2001-01-01 00:00' +%s) ]] ||
     fail "setup did not write the program"
-echo "setup and uninstaller waited for the program"
+echo "setup waited for the program"
