@@ -13,7 +13,6 @@ int main(int argc, char* argv[])
     const RunningMark running;
     chooseTextEngine();
     QApplication application(argc, argv);
-    enterTeachersFolderIfAsked(QCoreApplication::arguments());
     // Only the name: a display name would be appended to every window caption.
     QApplication::setApplicationName(look::ProgramTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral(VOPRONIK_APP_ID));
@@ -22,6 +21,9 @@ int main(int argc, char* argv[])
         qWarning("Qt's Russian translation is not installed; its buttons stay in English");
 
     ProgramServices program;
+    // Before the selection window, which lists the folder it starts in; after
+    // the translation, so that a box about the first start has Qt's Russian button.
+    enterTeachersFolderIfAsked(QCoreApplication::arguments(), program.services().prompts);
     Form1 selection(program.services());
     selection.show();
     return QApplication::exec();

@@ -1,5 +1,8 @@
 #include "app/teachersfolder.h"
 
+#include "blank/module1.h"
+#include "blank/savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,19 +15,15 @@ const QString TeachersFolderName = QStringLiteral("Вопроник");
 // The example blanks, built into the program (see app/CMakeLists.txt).
 const QString BuiltInExamples = QStringLiteral(":/examples");
 
-// NewOnly refuses a name that is taken, even by a dangling link, in the same
-// step that creates the file: nothing put there meanwhile is ever replaced.
-void copyIfAbsent(const QString& source, const QString& target)
+// Whole or not at all: a disk that is full or over its quota leaves no
+// example cut off under the example's name. The folder was made just now, so
+// the file replaces nothing of the teacher's.
+FileWrite copyExample(const QString& source, const QString& target)
 {
     QFile input(source);
-    QFile output(target);
-    if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return;
-    const QByteArray bytes = input.readAll();
-    if (output.write(bytes) != bytes.size() || !output.flush()) {
-        qWarning("could not copy the example %s", qUtf8Printable(target));
-        output.remove();
-    }
+    if (!input.open(QIODevice::ReadOnly))
+        return {false, input.errorString()};
+    return writeFileAtomically(target, input.readAll());
 }
 
 } // namespace
@@ -35,7 +34,7 @@ QString teachersFolderPath()
     return documents.isEmpty() ? QString() : QDir(documents).filePath(TeachersFolderName);
 }
 
-bool prepareTeachersFolder(const QString& folder, const QString& examplesFolder)
+bool prepareTeachersFolder(const QString& folder, const QString& examplesFolder, Prompts& prompts)
 {
     if (folder.isEmpty())
         return false;
@@ -45,17 +44,25 @@ bool prepareTeachersFolder(const QString& folder, const QString& examplesFolder)
         return false;
     const QDir examples(examplesFolder);
     const QStringList names = examples.entryList(QDir::Files, QDir::Name);
-    for (const QString& name : names)
-        copyIfAbsent(examples.filePath(name), QDir(folder).filePath(name));
+    // One report, however many examples the disk refused: the first is told.
+    QString failure;
+    for (const QString& name : names) {
+        const QString target = QDir(folder).filePath(name);
+        const FileWrite written = copyExample(examples.filePath(name), target);
+        if (!written.ok && failure.isEmpty())
+            failure = QDir::toNativeSeparators(target) + CrLf + written.error;
+    }
+    if (!failure.isEmpty())
+        reportError(prompts, failure);
     return true;
 }
 
-void enterTeachersFolderIfAsked(const QStringList& arguments)
+void enterTeachersFolderIfAsked(const QStringList& arguments, Prompts& prompts)
 {
     if (!arguments.contains(DocumentsOption))
         return;
     const QString folder = teachersFolderPath();
-    if (!prepareTeachersFolder(folder, BuiltInExamples) || !QDir::setCurrent(folder)) {
+    if (!prepareTeachersFolder(folder, BuiltInExamples, prompts) || !QDir::setCurrent(folder)) {
         qWarning("cannot work in %s; working in %s instead", qUtf8Printable(folder),
                  qUtf8Printable(QDir::currentPath()));
     }

@@ -13,5 +13,9 @@ endforeach()
 file(READ "${template}" text)
 string(REPLACE "{docdir}" "${docdir}" text "${text}")
 set(finished "${staging}/${name}")
-file(WRITE "${finished}" "${text}")
+# Renamed into place whole: installs of one build side by side (the tests
+# install it and package it) never copy a file another is half-way writing.
+string(RANDOM LENGTH 12 unique)
+file(WRITE "${finished}.${unique}" "${text}")
+file(RENAME "${finished}.${unique}" "${finished}")
 file(INSTALL "${finished}" DESTINATION "${destination}")

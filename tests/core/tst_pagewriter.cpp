@@ -168,6 +168,7 @@ void TestPageWriter::everyCharacterOutsideAsciiIsAReference_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QByteArray>("written");
     QTest::newRow("cyrillic") << u"Ёж"_s << QByteArray("&#1025;&#1078;");
+    QTest::newRow("first past ASCII") << QString(QChar(0x80)) << QByteArray("&#128;");
     QTest::newRow("less or equal") << u"a ≤ b"_s << QByteArray("a &#8804; b");
     QTest::newRow("emoji beyond the BMP") << u"🙂"_s << QByteArray("&#128578;");
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("&#65533;");
@@ -197,6 +198,7 @@ void TestPageWriter::scriptStringsUseEscapes_data()
     QTest::newRow("ascii stays") << u"a+=document.all(\"R\"+i+k[i]).checked"_s
                                  << u"a+=document.all(\"R\"+i+k[i]).checked"_s;
     QTest::newRow("cyrillic") << u"alert(\"Ёж\")"_s << u"alert(\"\\u0401\\u0436\")"_s;
+    QTest::newRow("first past ASCII") << u"\"\u0080\""_s << u"\"\\u0080\""_s;
     QTest::newRow("pair beyond the BMP") << u"\"🙂\""_s << u"\"\\ud83d\\ude42\""_s;
 }
 

@@ -3,11 +3,15 @@
 // folder is the teacher's, and nothing kept there is replaced or brought back.
 
 #include "app/teachersfolder.h"
+#include "support/filesizelimit.h"
+#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +36,10 @@ QStringList exampleNames()
     return QDir(Examples).entryList(QDir::Files, QDir::Name);
 }
 
-// Each example is in the folder with the bytes of examples/.
-void verifyExamplesCopied(const QDir& folder)
+// Each example named is in the folder with the bytes of examples/.
+void verifyExamplesCopied(const QDir& folder, const QStringList& names = exampleNames())
 {
-    for (const QString& name : exampleNames())
+    for (const QString& name : names)
         QCOMPARE(contents(folder.filePath(name)), contents(QDir(Examples).filePath(name)));
 }
 
@@ -50,6 +54,8 @@ private Q_SLOTS:
     void aTeachersFolderIsLeftAsItIs_data();
     void aTeachersFolderIsLeftAsItIs();
     void aFileInTheFoldersPlaceIsLeftAlone();
+    void aFullDiskLeavesNoCutOffExample_data();
+    void aFullDiskLeavesNoCutOffExample();
     void menuStartWorksInTheDocumentsFolder_data();
     void menuStartWorksInTheDocumentsFolder();
 };
@@ -65,9 +71,11 @@ void TestTeachersFolder::firstStartMakesTheFolderWithTheExamples()
     QVERIFY(home.isValid());
     // The documents folder itself may be missing too.
     const QDir folder(home.filePath(u"Документы/Вопроник"_s));
-    QVERIFY(prepareTeachersFolder(folder.path(), Examples));
+    ScriptedPrompts prompts;
+    QVERIFY(prepareTeachersFolder(folder.path(), Examples, prompts));
     QCOMPARE(folder.entryList(QDir::Files, QDir::Name), exampleNames());
     verifyExamplesCopied(folder);
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 void TestTeachersFolder::aTeachersFolderIsLeftAsItIs_data()
@@ -90,8 +98,9 @@ void TestTeachersFolder::aTeachersFolderIsLeftAsItIs()
     QTemporaryDir documents;
     QVERIFY(documents.isValid());
     const QDir folder(documents.filePath(u"Вопроник"_s));
+    ScriptedPrompts prompts;
     if (startedBefore)
-        QVERIFY(prepareTeachersFolder(folder.path(), Examples));
+        QVERIFY(prepareTeachersFolder(folder.path(), Examples, prompts));
     else
         QVERIFY(QDir().mkpath(folder.path()));
     const QByteArray teachersText = "Мой вопрос?\r\nМой ответ\r\nНет\r\nТоже нет\r\n";
@@ -100,7 +109,7 @@ void TestTeachersFolder::aTeachersFolderIsLeftAsItIs()
         QVERIFY(QFile::remove(folder.filePath(deleted)));
     const QStringList before = folder.entryList(QDir::Files, QDir::Name);
 
-    QVERIFY(prepareTeachersFolder(folder.path(), Examples));
+    QVERIFY(prepareTeachersFolder(folder.path(), Examples, prompts));
 
     QCOMPARE(folder.entryList(QDir::Files, QDir::Name), before);
     QCOMPARE(contents(folder.filePath(changed)), teachersText);
@@ -111,8 +120,57 @@ void TestTeachersFolder::aFileInTheFoldersPlaceIsLeftAlone()
     QTemporaryDir documents;
     const QString path = documents.filePath(u"Вопроник"_s);
     QVERIFY(write(path, "not a folder"));
-    QVERIFY(!prepareTeachersFolder(path, Examples));
+    ScriptedPrompts prompts;
+    QVERIFY(!prepareTeachersFolder(path, Examples, prompts));
     QCOMPARE(contents(path), QByteArray("not a folder"));
+}
+
+void TestTeachersFolder::aFullDiskLeavesNoCutOffExample_data()
+{
+    QTest::addColumn<int>("limit"); // bytes a file may have
+    QTest::addColumn<QStringList>("copied");
+    QTest::addColumn<QString>("reported"); // the first example refused
+
+    const QString geography = u"География России.txt"_s;
+    QTest::newRow("no example fits") << 100 << QStringList() << geography;
+    QTest::newRow("the two smaller fit")
+        << 500 << QStringList{u"Степени и формулы.txt"_s, u"Таблица умножения.txt"_s} << geography;
+    QTest::newRow("every example fits") << 1000 << exampleNames() << QString();
+}
+
+// A write the disk cuts short leaves no example behind with half a question,
+// and the teacher is told once, with the file and the system's reason.
+void TestTeachersFolder::aFullDiskLeavesNoCutOffExample()
+{
+    QFETCH(int, limit);
+    QFETCH(QStringList, copied);
+    QFETCH(QString, reported);
+    if (!FileSizeLimit::Available)
+        QSKIP("this system has no file size limit for a process");
+    QTemporaryDir documents;
+    QVERIFY(documents.isValid());
+    const QDir folder(documents.filePath(u"Вопроник"_s));
+    ScriptedPrompts prompts;
+    bool prepared = false;
+    {
+        FileSizeLimit fileSize(limit);
+        prepared = prepareTeachersFolder(folder.path(), Examples, prompts);
+    }
+
+    QVERIFY(prepared);
+    const QStringList present = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    verifyExamplesCopied(folder, present);
+    QCOMPARE(present, copied);
+    if (reported.isEmpty()) {
+        QCOMPARE(prompts.texts(), QStringList());
+        return;
+    }
+    QCOMPARE(prompts.shown().size(), 1);
+    const ScriptedPrompts::Shown& report = prompts.shown().first();
+    QCOMPARE(report.caption, u"Error"_s);
+    QCOMPARE(report.icon, Prompts::Icon::Information);
+    QCOMPARE(report.text, QDir::toNativeSeparators(folder.filePath(reported)) + u"\r\n"_s +
+                              qt_error_string(EFBIG));
 }
 
 void TestTeachersFolder::menuStartWorksInTheDocumentsFolder_data()
@@ -142,7 +200,8 @@ void TestTeachersFolder::menuStartWorksInTheDocumentsFolder()
     const QString expected = home.filePath(u"Документы/Вопроник"_s);
 
     QCOMPARE(teachersFolderPath(), expected);
-    enterTeachersFolderIfAsked(arguments);
+    ScriptedPrompts prompts;
+    enterTeachersFolderIfAsked(arguments, prompts);
 
     const QString current = QDir::currentPath();
     QVERIFY(QDir::setCurrent(started));
@@ -153,6 +212,7 @@ void TestTeachersFolder::menuStartWorksInTheDocumentsFolder()
     }
     QCOMPARE(current, QFileInfo(expected).canonicalFilePath());
     verifyExamplesCopied(QDir(expected));
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestTeachersFolder)

@@ -1,7 +1,9 @@
 // Every control of the three windows as the teacher sees it: kind, text,
-// place and size, font asked for and colour, one table per window, and the
-// separator lines. Any change of a control's look fails here.
+// place and size, font asked for, colour and indent, one table per window, with
+// a centred text's ink in the middle; the buttons' room for their captions; and
+// the separator lines. Any change of a control's look fails here.
 
+#include "ui/captionroomstyle.h"
 #include "ui/linecontrol.h"
 #include "windowtestbed.h"
 
@@ -9,9 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +29,8 @@ namespace {
 
 // No font size of the control's own; it takes the window's or the toolkit's.
 constexpr qreal Inherited = 0;
+// QLabel's own default: the label works the indent out itself. Other controls have none.
+constexpr int NoIndent = -1;
 
 const QColor Navy(0x00, 0x00, 0x80);
 const QColor Red(0xFF, 0x00, 0x00);
@@ -44,6 +54,48 @@ bool centred(const QWidget* control)
 {
     const auto* label = qobject_cast<const QLabel*>(control);
     return label && (label->alignment() & Qt::AlignHCenter);
+}
+
+int indentOf(const QWidget* control)
+{
+    const auto* label = qobject_cast<const QLabel*>(control);
+    return label ? label->indent() : NoIndent;
+}
+
+// The columns of the control's place in the window that change when the
+// control is drawn: its ink, whatever the background. False when it inks none.
+bool inkColumns(QWidget* window, QWidget* control, int& first, int& last)
+{
+    const QImage drawn = window->grab(control->geometry()).toImage();
+    control->hide();
+    const QImage bare = window->grab(control->geometry()).toImage();
+    control->show();
+    first = drawn.width();
+    last = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) == bare.pixel(x, y))
+                continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return last >= 0;
+}
+
+// A centred text is painted in the middle: the label's alignment is only what it
+// was told, a label of its own may paint with other flags.
+void verifyInkCentred(QWidget* window, QWidget* control)
+{
+    int first = 0;
+    int last = 0;
+    QVERIFY2(inkColumns(window, control, first, last), "nothing painted");
+    const int leftMargin = first;
+    const int rightMargin = control->width() - 1 - last;
+    // Odd widths and the font's side bearings leave a pixel or two either way.
+    QVERIFY2(std::abs(leftMargin - rightMargin) <= 2,
+             qPrintable(u"the ink leaves %1 px on the left, %2 px on the right"_s.arg(leftMargin)
+                            .arg(rightMargin)));
 }
 
 // What the control or its window asked for; empty when it is the toolkit's.
@@ -76,6 +128,7 @@ void addControlColumns()
     QTest::addColumn<bool>("italic");
     QTest::addColumn<bool>("centred");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("indent");
 }
 
 struct Control {
@@ -92,13 +145,15 @@ struct Control {
     bool centred = false;
     // Invalid where the control keeps the palette's colour.
     QColor colour = {}; // NOLINT(readability-redundant-member-init)
+    int indent = NoIndent;
 };
 
 void addRow(const Control& c)
 {
     QTest::newRow(c.objectName) << QString::fromLatin1(c.objectName)
                                 << QString::fromLatin1(c.className) << c.text << c.rect << c.family
-                                << c.points << c.bold << c.italic << c.centred << c.colour;
+                                << c.points << c.bold << c.italic << c.centred << c.colour
+                                << c.indent;
 }
 
 const QString Arial = u"Arial"_s;
@@ -107,6 +162,8 @@ const QString SansSerif = QStringLiteral(VOPRONIK_SANS_SERIF_FACE);
 constexpr bool Bold = true;
 constexpr bool Italic = true;
 constexpr bool Centred = true;
+// Letters that lean out of their cells on the left keep their edge inside the label.
+constexpr int LeaningIndent = 1;
 
 } // namespace
 
@@ -124,6 +181,10 @@ private Q_SLOTS:
     void aboutWindowControls() { compareControl(Window::About); }
     void separatorLines_data();
     void separatorLines();
+    void buttonsGiveTheirCaptionsTheWholeHeight_data();
+    void buttonsGiveTheirCaptionsTheWholeHeight();
+    void captionRoomOverWindowsStyle_data();
+    void captionRoomOverWindowsStyle();
 
 private:
     static void compareControl(Window window);
@@ -194,7 +255,10 @@ void LayoutTest::selectionWindowControls_data()
             SansSerif,
             9.75,
             false,
-            Italic});
+            Italic,
+            false,
+            {},
+            LeaningIndent});
     addRow({"Text2",
             "QLineEdit",
             u"Проверка знаний по теме"_s,
@@ -263,7 +327,17 @@ void LayoutTest::aboutWindowControls_data()
             false,
             false,
             Qt::black});
-    addRow({"mVersion", "QLabel", u"Version 1.0"_s, {70, 52, 259, 15}, SansSerif, 8});
+    addRow({"mVersion",
+            "QLabel",
+            u"Version 1.0"_s,
+            {70, 52, 259, 15},
+            SansSerif,
+            8,
+            false,
+            false,
+            false,
+            {},
+            LeaningIndent});
     addRow({"lblDescription",
             "QLabel",
             u"Программа предназначена для создания тестов в виде WEB-страниц."_s,
@@ -315,11 +389,12 @@ void LayoutTest::compareControl(Window window)
     QFETCH(bool, italic);
     QFETCH(bool, centred);
     QFETCH(QColor, colour);
+    QFETCH(int, indent);
 
     WindowTestbed bed;
     QWidget* shown = bed.open(window);
     QVERIFY(shown);
-    const QWidget* control = ::control(shown, objectName);
+    QWidget* control = ::control(shown, objectName);
     QVERIFY(control);
 
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
@@ -331,6 +406,9 @@ void LayoutTest::compareControl(Window window)
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
     QCOMPARE(::centred(control), centred);
+    if (centred)
+        verifyInkCentred(shown, control);
+    QCOMPARE(indentOf(control), indent);
     const QPalette& own = control->palette();
     if (colour.isValid()) {
         QCOMPARE(own.color(QPalette::WindowText), colour);
@@ -397,6 +475,80 @@ void LayoutTest::separatorLines()
     for (int across = y - 2 * width; across <= y + 2 * width; ++across)
         rows += drawn.pixelColor(line.center().x(), across) == colour ? 1 : 0;
     QCOMPARE(rows, rowsShown);
+}
+
+void LayoutTest::buttonsGiveTheirCaptionsTheWholeHeight_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::newRow("selection") << Window::Selection;
+    QTest::newRow("editing") << Window::Editing;
+    QTest::newRow("About") << Window::About;
+}
+
+// Every button of the window, whatever the platform's style: the style is the
+// caption-room one, and the caption's room runs from the top edge's pixel to
+// the bottom edge's.
+void LayoutTest::buttonsGiveTheirCaptionsTheWholeHeight()
+{
+    QFETCH(Window, window);
+    WindowTestbed bed;
+    QWidget* shown = bed.open(window);
+    QVERIFY(shown);
+    const QList<QPushButton*> buttons = shown->findChildren<QPushButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (const QPushButton* button : buttons) {
+        const QByteArray name = button->objectName().toLatin1();
+        QVERIFY2(qobject_cast<const CaptionRoomStyle*>(button->style()), name.constData());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->autoDefault() || button->isDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        QVERIFY2(room.top() == 1 && room.bottom() == button->height() - 2,
+                 qPrintable(u"%1: the caption's room runs from %2 to %3 of %4"_s.arg(
+                     button->objectName(), QString::number(room.top()),
+                     QString::number(room.bottom()), QString::number(button->height()))));
+    }
+}
+
+void LayoutTest::captionRoomOverWindowsStyle_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("autoDefault");
+
+    QTest::newRow("caption button") << QRect(0, 0, 169, 25) << false;
+    QTest::newRow("default button") << QRect(0, 0, 84, 23) << true;
+    QTest::newRow("away from the origin") << QRect(144, 64, 177, 33) << false;
+}
+
+// Windows' own style keeps a 2-pixel edge around the caption, as the teacher's
+// computer draws it: the caption's room grows to the top and bottom pixel
+// inside the edge, its sides and every other room are Windows' own.
+void LayoutTest::captionRoomOverWindowsStyle()
+{
+    QFETCH(QRect, rect);
+    QFETCH(bool, autoDefault);
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(u"Windows"_s));
+    QVERIFY(windows);
+    CaptionRoomStyle style(nullptr);
+    style.setBaseStyle(QStyleFactory::create(u"Windows"_s));
+    QStyleOptionButton option;
+    option.rect = rect;
+    option.text = u"Создать новый"_s;
+    if (autoDefault)
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+
+    const QRect own = windows->subElementRect(QStyle::SE_PushButtonContents, &option, nullptr);
+    QVERIFY(own.top() >= rect.top() + 2);
+    const QRect room = style.subElementRect(QStyle::SE_PushButtonContents, &option, nullptr);
+    QCOMPARE(room.top(), rect.top() + 1);
+    QCOMPARE(room.bottom(), rect.bottom() - 1);
+    QCOMPARE(room.left(), own.left());
+    QCOMPARE(room.right(), own.right());
+    QCOMPARE(style.subElementRect(QStyle::SE_PushButtonFocusRect, &option, nullptr),
+             windows->subElementRect(QStyle::SE_PushButtonFocusRect, &option, nullptr));
 }
 
 QTEST_MAIN(LayoutTest)

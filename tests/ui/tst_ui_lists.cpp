@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,9 @@ private Q_SLOTS:
     void fileKeysActLikeClicks();
     void fileRefreshKeepsTheChoice_data();
     void fileRefreshKeepsTheChoice();
+    void fileRefreshKeepsTheScrollPosition_data();
+    void fileRefreshKeepsTheScrollPosition();
+    void anotherFolderStartsWithNothingChosen();
     void foldersFromTheRootDown();
     void folderActivation_data();
     void folderActivation();
@@ -169,6 +173,78 @@ void ListsTest::fileRefreshKeepsTheChoice()
     QCOMPARE(list.currentItem() ? list.currentItem()->text() : QString(), current);
     QCOMPARE(list.fileName(), selected);
     QCOMPARE(list.selectedItems().size(), selected.isEmpty() ? 0 : 1);
+    QCOMPARE(clicks.size(), 0);
+}
+
+void ListsTest::fileRefreshKeepsTheScrollPosition_data()
+{
+    QTest::addColumn<bool>("chosen");         // the file second in view, clicked
+    QTest::addColumn<int>("scrolledOnAfter"); // entries, after the click
+
+    QTest::newRow("nothing chosen") << false << 0;
+    QTest::newRow("the file chosen in view") << true << 0;
+    QTest::newRow("the file chosen scrolled out of view") << true << 15;
+}
+
+// Coming back from the editing window the list is read afresh; a long one stays
+// where the teacher had scrolled it.
+void ListsTest::fileRefreshKeepsTheScrollPosition()
+{
+    QFETCH(bool, chosen);
+    QFETCH(int, scrolledOnAfter);
+    QTemporaryDir dir;
+    for (int i = 0; i < 60; ++i)
+        writeBytes(dir.filePath(u"Тест %1.txt"_s.arg(i, 2, 10, QChar(u'0'))), "x");
+    FileList list;
+    list.resize(169, 123);
+    list.setFolder(dir.path());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QScrollBar* scrollBar = list.verticalScrollBar();
+    QVERIFY(scrollBar->maximum() > 30);
+    scrollBar->setValue(scrollBar->maximum() / 2);
+    if (chosen) {
+        const QListWidgetItem* top = list.itemAt(QPoint(4, 4));
+        QVERIFY(top);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(list.row(top) + 1)).center());
+        QVERIFY(!list.fileName().isEmpty());
+    }
+    scrollBar->setValue(scrollBar->value() + scrolledOnAfter);
+    const int scrolled = scrollBar->value();
+    const QString name = list.fileName();
+
+    list.refresh();
+
+    QCOMPARE(scrollBar->value(), scrolled);
+    QCOMPARE(list.fileName(), name);
+}
+
+// Entering another folder lists it with nothing chosen, even where it holds a
+// file named as the one chosen before: that file was never loaded.
+void ListsTest::anotherFolderStartsWithNothingChosen()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    for (const QTemporaryDir* dir : {&first, &second}) {
+        for (const char* name : {"a.txt", "b.txt"})
+            writeBytes(dir->filePath(QString::fromLatin1(name)), "x");
+    }
+    FileList list;
+    list.setFolder(first.path());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(1)).center());
+    QCOMPARE(list.fileName(), u"b.txt"_s);
+    QSignalSpy clicks(&list, &FileList::fileClicked);
+
+    list.setFolder(second.path());
+
+    QCOMPARE(entries(list), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    QCOMPARE(list.fileName(), QString());
+    QCOMPARE(list.currentItem(), nullptr);
+    QCOMPARE(list.selectedItems().size(), 0);
     QCOMPARE(clicks.size(), 0);
 }
 
