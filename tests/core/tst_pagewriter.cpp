@@ -39,7 +39,7 @@ constexpr int TitleLine = 19;
 constexpr int HeadingLine = 27;
 constexpr int BlockLines = 9;
 constexpr int ListEndLines = 8;
-constexpr int ScriptLines = 25;
+constexpr int ScriptLines = 76;
 constexpr int TailLines = 5;
 
 bool isAscii(const QByteArray& bytes)
