@@ -17,6 +17,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
+import { lmsCases } from './lmssuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
@@ -246,7 +247,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             });
         }
 
-        studentCases({
+        const ctx = {
             engine,
             session: () => session,
             phones: Boolean(features.phones),
@@ -261,7 +262,9 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             readLayout,
             labelsOf,
             title,
-        });
+        };
+        studentCases(ctx);
+        lmsCases(ctx);
 
         // Proves the error checks above can fail in this engine.
         it('notices script errors at all', CASE_TIMEOUT, async () => {
