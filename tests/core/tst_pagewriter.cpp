@@ -39,8 +39,10 @@ constexpr int TitleLine = 19;
 constexpr int HeadingLine = 27;
 constexpr int BlockLines = 9;
 constexpr int ListEndLines = 8;
-constexpr int ScriptLines = 76;
+constexpr int ScriptLines = 25;
 constexpr int TailLines = 5;
+// The script's part that talks to an LMS, after the check.
+constexpr int LmsScriptLines = 51;
 
 bool isAscii(const QByteArray& bytes)
 {
@@ -259,8 +261,8 @@ void TestPageWriter::everyLineEndsWithCrLf()
     QVERIFY(page.endsWith("</body></html>\r\n"));
     QCOMPARE(page.count("\n"), page.count("\r\n"));
     QCOMPARE(page.count("\r"), page.count("\r\n"));
-    QCOMPARE(page.count("\r\n"),
-             qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ScriptLines + TailLines));
+    QCOMPARE(page.count("\r\n"), qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ScriptLines +
+                                           LmsScriptLines + TailLines));
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)
