@@ -38,7 +38,25 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
     }
     watch(page);
 
+    // Over CDP, a frame of another site runs in a process of its own, whose
+    // uncaught errors reach no listener of the page, and a window opened
+    // loads before listeners can be put on it. A session of their own sees
+    // both: enabling its runtime replays the errors raised while it loaded.
+    let ownSessions = [];
+    async function collectErrorsOf(pageTarget) {
+        if (browser.protocol !== 'cdp' || !pageTarget)
+            return;
+        const session = await pageTarget.createCDPSession();
+        session.on('Runtime.exceptionThrown', ({ exceptionDetails: d }) =>
+            errors.push(`page error: ${d.exception?.description ?? d.text}`));
+        await session.send('Runtime.enable');
+        ownSessions.push(session);
+    }
+
     async function closePopup() {
+        for (const session of ownSessions)
+            await session.detach().catch(() => {});
+        ownSessions = [];
         await popup?.close().catch(() => {});
         popup = null;
     }
@@ -87,6 +105,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             const frame = await (await page.waitForSelector(`#${id}`)).contentFrame();
             await frame.waitForFunction(() => document.readyState === 'complete');
             target = frame;
+            await collectErrorsOf(page.browserContext().targets().find(t => t.type() === 'other' && t.url() === frame.url()));
         },
         async useWindow(buttonId) {
             const opened = new Promise(resolve => page.once('popup', resolve));
@@ -95,6 +114,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             watch(popup);
             await popup.waitForFunction(() => location.href !== 'about:blank' && document.readyState === 'complete');
             target = popup;
+            await collectErrorsOf(popup.target());
         },
         async useTop() {
             await closePopup();
