@@ -134,12 +134,14 @@ constexpr auto ScriptCheck = std::to_array<QStringView>({
     u"}",
 });
 
-// In a course of an LMS (SCORM 1.2) the first check goes to the gradebook;
-// alone, the page finds no LMS and does as it always did. The search walks
-// up the parents, then the opener's, as LMSs expect; a window of another
-// origin throws on every look, so each look and each call is guarded.
-// A status the page never set would be taken as completed when the page
-// goes, so it is set to incomplete at the start and stays so until a check.
+// In a course of an LMS (SCORM 1.2) the first check goes to its gradebook;
+// alone, the page finds no LMS and does as it always did. The API is looked
+// for in the window and up to seven parents, then in the opener and its
+// parents, where LMSs put it; a window of another origin throws on every
+// look, so each look and each call is guarded. An LMS takes a status the
+// page never set as completed once the page goes, so an unchecked test is
+// marked incomplete at the start; leaving finishes the session (pagehide
+// fires on phones too, where unload may not).
 constexpr auto ScriptLms = std::to_array<QStringView>({
     u"var lms=lmsFind(window) || lmsFind(window.opener)",
     u"if (lms && lmsDo(\"LMSInitialize\")==\"true\") lmsBegin()",
