@@ -155,9 +155,75 @@ constexpr auto ScriptCheck = std::to_array<QStringView>({
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, too long to stand as one literal
     u"document.all.rez.value=document.all.rez.value+\"Правильных: \"+a+\" ошибок: \"+osh+\", "
     u"время: \"+xs+\".\\n\"",
+    u"if (lms) lmsSend(a, vop, k)",
     u"document.body.setAttribute(\"data-log\",document.all.rez.value)",
     u"}",
     u"}",
+});
+
+// In a course of an LMS (SCORM 1.2) the first check goes to its gradebook;
+// alone, the page finds no LMS and does as it always did. The API is looked
+// for in the window and up to seven parents, then in the opener and its
+// parents, where LMSs put it; a window of another origin throws on every
+// look, so each look and each call is guarded. An LMS takes a status the
+// page never set as completed once the page goes, so an unchecked test is
+// marked incomplete at the start; leaving finishes the session (pagehide
+// fires on phones too, where unload may not).
+constexpr auto ScriptLms = std::to_array<QStringView>({
+    u"var lms=lmsFind(window) || lmsFind(window.opener)",
+    u"if (lms && lmsDo(\"LMSInitialize\")==\"true\") lmsBegin()",
+    u"else lms=null",
+    u"function lmsFind(w) {",
+    u"for (var up=0; w && up<8; up++) {",
+    u"try { if (w.API) return w.API } catch (e) {}",
+    u"try { w=w.parent==w ? null : w.parent } catch (e) { w=null }",
+    u"}",
+    u"return null",
+    u"}",
+    u"function lmsDo(name) {",
+    u"try { return String(lms[name](\"\")) } catch (e) { return \"false\" }",
+    u"}",
+    u"function lmsGet(element) {",
+    u"try { return String(lms.LMSGetValue(element)) } catch (e) { return \"\" }",
+    u"}",
+    u"function lmsSet(element, value) {",
+    u"try { return String(lms.LMSSetValue(element, String(value)))==\"true\" }",
+    u"catch (e) { return false }",
+    u"}",
+    u"function lmsBegin() {",
+    u"var status=lmsGet(\"cmi.core.lesson_status\")",
+    u"var fresh=status==\"\" || status==\"not attempted\"",
+    u"if (fresh && lmsSet(\"cmi.core.lesson_status\", \"incomplete\")) lmsDo(\"LMSCommit\")",
+    u"window.addEventListener(\"pagehide\", lmsEnd)",
+    u"}",
+    u"function lmsEnd() {",
+    u"if (lms) lmsDo(\"LMSFinish\")",
+    u"lms=null",
+    u"}",
+    // Later checks stay on the page: a second try cannot raise the grade.
+    u"function lmsSend(a, vop, k) {",
+    u"var sent=[lmsSet(\"cmi.core.score.min\", 0), lmsSet(\"cmi.core.score.max\", 100),",
+    u" lmsSet(\"cmi.core.score.raw\", vop ? Math.round(100*a/vop) : 0),",
+    u" lmsSet(\"cmi.core.lesson_status\", \"completed\")]",
+    u"for (var i=0; i<vop; i++) lmsAnswer(i, k[i])",
+    u"sent.push(lmsDo(\"LMSCommit\")==\"true\")",
+    u"lmsEnd()",
+    u"document.all.rez.value=document.all.rez.value+(sent.indexOf(false)<0 ?",
+    u" \"Результат отправлен в курс; засчитывается эта проверка.\" :",
+    u" \"Результат не удалось отправить в курс; сообщите преподавателю.\")+\"\\n\"",
+    u"}",
+    u"function lmsAnswer(i, key) {",
+    u"var at=\"cmi.interactions.\"+i+\".\", marked=0",
+    u"for (var r=1; r<=3; r++) if (document.getElementById(\"R\"+i+r).checked) marked=r",
+    u"lmsSet(at+\"id\", \"Q\"+(i+1))",
+    u"lmsSet(at+\"type\", \"choice\")",
+    u"if (marked) lmsSet(at+\"student_response\", marked)",
+    u"lmsSet(at+\"correct_responses.0.pattern\", key)",
+    u"lmsSet(at+\"result\", marked==key ? \"correct\" : \"wrong\")",
+    u"}",
+});
+
+constexpr auto ScriptEnd = std::to_array<QStringView>({
     u"// -->",
     u"</SCRIPT>",
 });
@@ -220,6 +286,8 @@ void appendScript(QStringList& lines, const Module1& state)
                   u", osh=vop, n=0"_s);
     script.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
     append(script, ScriptCheck);
+    append(script, ScriptLms);
+    append(script, ScriptEnd);
     for (const QString& line : std::as_const(script))
         lines.append(scriptEscaped(line));
 }

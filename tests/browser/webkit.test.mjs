@@ -99,12 +99,67 @@ pageSuite('webkit', async () => {
         }
     }
 
+    // Where clicks and scripts go besides the top page: a frame of it (by
+    // id) or a window it opened (by handle), entered again after a look at
+    // the top page.
+    let frameId = null;
+    let topWindow = null;
+    let openedWindow = null;
+
+    async function enterTarget() {
+        if (openedWindow)
+            await driver.switchTo().window(openedWindow);
+        else if (frameId)
+            await driver.switchTo().frame(driver.findElement(By.id(frameId)));
+    }
+
+    async function leaveTarget() {
+        if (openedWindow) {
+            await driver.close();
+            await driver.switchTo().window(topWindow);
+        }
+        await driver.switchTo().defaultContent();
+        frameId = null;
+        openedWindow = null;
+    }
+
     return {
         dialogTypes: false,
         loadErrors: false,
         async load(url) {
+            await leaveTarget();
             await navigate(url);
             await driver.executeScript(INSTALL_COLLECTOR);
+        },
+        async useFrame(id) {
+            frameId = id;
+            await enterTarget();
+            await driver.wait(() => driver.executeScript('return document.readyState === "complete"'), DIALOG_WAIT_MS);
+            await driver.executeScript(INSTALL_COLLECTOR);
+        },
+        async useWindow(buttonId) {
+            topWindow = await driver.getWindowHandle();
+            const before = await driver.getAllWindowHandles();
+            await driver.findElement(By.id(buttonId)).click();
+            await driver.wait(async () => (await driver.getAllWindowHandles()).length > before.length, DIALOG_WAIT_MS,
+                              'no window opened');
+            openedWindow = (await driver.getAllWindowHandles()).find(handle => !before.includes(handle));
+            await enterTarget();
+            await driver.wait(() => driver.executeScript(
+                'return location.href !== "about:blank" && document.readyState === "complete"'), DIALOG_WAIT_MS);
+            await driver.executeScript(INSTALL_COLLECTOR);
+        },
+        useTop: leaveTarget,
+        async evaluateTop(fn, ...args) {
+            if (openedWindow)
+                await driver.switchTo().window(topWindow);
+            else
+                await driver.switchTo().defaultContent();
+            try {
+                return await driver.executeScript(`return (${fn}).apply(null, arguments)`, ...args);
+            } finally {
+                await enterTarget();
+            }
         },
         evaluate: (fn, ...args) => driver.executeScript(`return (${fn}).apply(null, arguments)`, ...args),
         evaluateAsync: (fn, ...args) => driver.executeAsyncScript(

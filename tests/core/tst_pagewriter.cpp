@@ -41,6 +41,8 @@ constexpr int BlockLines = 9;
 constexpr int ListEndLines = 8;
 constexpr int ScriptLines = 26;
 constexpr int TailLines = 5;
+// The script's part that talks to an LMS, after the check.
+constexpr int LmsScriptLines = 51;
 
 bool isAscii(const QByteArray& bytes)
 {
@@ -285,8 +287,8 @@ void TestPageWriter::everyLineEndsWithCrLf()
     QVERIFY(page.endsWith("</body></html>\r\n"));
     QCOMPARE(page.count("\n"), page.count("\r\n"));
     QCOMPARE(page.count("\r"), page.count("\r\n"));
-    QCOMPARE(page.count("\r\n"),
-             qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ScriptLines + TailLines));
+    QCOMPARE(page.count("\r\n"), qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ScriptLines +
+                                           LmsScriptLines + TailLines));
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)

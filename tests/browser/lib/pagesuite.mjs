@@ -17,6 +17,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
+import { lmsCases } from './lmssuite.mjs';
 import { printCases } from './printsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 
@@ -247,7 +248,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             });
         }
 
-        studentCases({
+        const ctx = {
             engine,
             session: () => session,
             phones: Boolean(features.phones),
@@ -262,7 +263,9 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             readLayout,
             labelsOf,
             title,
-        });
+        };
+        studentCases(ctx);
+        lmsCases(ctx);
 
         if (features.prints)
             printCases({ engine, session: () => session, url });

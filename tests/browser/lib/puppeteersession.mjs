@@ -15,34 +15,66 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
     let errors = [];
     let dialogs = [];
     let confirmAnswer = 'accept';
+    // Where clicks and scripts go: the page, a frame in it, or a window it
+    // opened (see useFrame and useWindow).
+    let target = page;
+    let popup = null;
 
     // Listeners are in place before any navigation, so errors raised while a
     // page loads are caught as well as those from clicks.
-    page.on('pageerror', error => errors.push(`page error: ${error?.message ?? error}`));
-    page.on('console', message => {
-        if (message.type() === 'error')
-            errors.push(`console error: ${message.text()}`);
-    });
-    page.on('dialog', async dialog => {
-        dialogs.push({ type: dialog.type(), message: dialog.message() });
-        if (dialog.type() === 'confirm' && confirmAnswer === 'dismiss')
-            await dialog.dismiss();
-        else
-            await dialog.accept();
-    });
+    function watch(p) {
+        p.on('pageerror', error => errors.push(`page error: ${error?.message ?? error}`));
+        p.on('console', message => {
+            if (message.type() === 'error')
+                errors.push(`console error: ${message.text()}`);
+        });
+        p.on('dialog', async dialog => {
+            dialogs.push({ type: dialog.type(), message: dialog.message() });
+            if (dialog.type() === 'confirm' && confirmAnswer === 'dismiss')
+                await dialog.dismiss();
+            else
+                await dialog.accept();
+        });
+    }
+    watch(page);
+
+    // Over CDP, a frame of another site runs in a process of its own, whose
+    // uncaught errors reach no listener of the page, and a window opened
+    // loads before listeners can be put on it. A session of their own sees
+    // both: enabling its runtime replays the errors raised while it loaded.
+    let ownSessions = [];
+    async function collectErrorsOf(pageTarget) {
+        if (browser.protocol !== 'cdp' || !pageTarget)
+            return;
+        const session = await pageTarget.createCDPSession();
+        session.on('Runtime.exceptionThrown', ({ exceptionDetails: d }) =>
+            errors.push(`page error: ${d.exception?.description ?? d.text}`));
+        await session.send('Runtime.enable');
+        ownSessions.push(session);
+    }
+
+    async function closePopup() {
+        for (const session of ownSessions)
+            await session.detach().catch(() => {});
+        ownSessions = [];
+        await popup?.close().catch(() => {});
+        popup = null;
+    }
 
     return {
         dialogTypes: true,
         loadErrors: true,
         async load(url) {
+            await closePopup();
+            target = page;
             errors = [];
             dialogs = [];
             await page.goto(url, { waitUntil: 'load' });
         },
-        evaluate: (fn, ...args) => page.evaluate(fn, ...args),
-        evaluateAsync: (fn, ...args) => page.evaluate(fn, ...args),
-        runScript: source => page.evaluate(source),
-        click: id => page.click(`#${id}`),
+        evaluate: (fn, ...args) => target.evaluate(fn, ...args),
+        evaluateAsync: (fn, ...args) => target.evaluate(fn, ...args),
+        runScript: source => target.evaluate(source),
+        click: id => target.click(`#${id}`),
         async typeInto(selector, text) {
             await page.click(selector);
             await page.keyboard.type(text);
@@ -62,13 +94,33 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
         async press(id, answer, dialogCount) {
             confirmAnswer = answer;
             const start = dialogs.length;
-            await page.click(`#${id}`);
+            await target.click(`#${id}`);
             await until(() => dialogs.length - start >= dialogCount, DIALOG_WAIT_MS);
             // The script runs to its end between dialogs; a round trip after
             // the last one makes sure it has finished.
-            await page.evaluate(() => 0);
+            await target.evaluate(() => 0);
             return dialogs.slice(start);
         },
         errors: async () => errors.slice(),
+        async useFrame(id) {
+            const frame = await (await page.waitForSelector(`#${id}`)).contentFrame();
+            await frame.waitForFunction(() => document.readyState === 'complete');
+            target = frame;
+            await collectErrorsOf(page.browserContext().targets().find(t => t.type() === 'other' && t.url() === frame.url()));
+        },
+        async useWindow(buttonId) {
+            const opened = new Promise(resolve => page.once('popup', resolve));
+            await page.click(`#${buttonId}`);
+            popup = await opened;
+            watch(popup);
+            await popup.waitForFunction(() => location.href !== 'about:blank' && document.readyState === 'complete');
+            target = popup;
+            await collectErrorsOf(popup.target());
+        },
+        async useTop() {
+            await closePopup();
+            target = page;
+        },
+        evaluateTop: (fn, ...args) => page.evaluate(fn, ...args),
     };
 }

@@ -1,0 +1,260 @@
+// The page in a course of an LMS: scorm-again's SCORM 1.2 runtime in a host
+// page (see lmshost.mjs), the page in its frame or in a window it opened.
+// The first check reaches the runtime, later ones stay on the page; where
+// no LMS can be reached the page does what it does alone.
+//
+// Sessions add to the shape in pagesuite.mjs:
+//   useFrame(id): clicks, scripts and dialogs go to the frame of that id,
+//   useWindow(buttonId): ... to the window that a click on the button opens,
+//   useTop(): back to the top page, any window opened closed,
+//   evaluateTop(fn, ...args): runs in the top page wherever the others go.
+
+import { after, it } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { PAGE_NAMES } from './env.mjs';
+import { scormAgainVersion, startLmsServer } from './lmshost.mjs';
+
+const CASE_TIMEOUT = { timeout: 60000 };
+const SENT = 'Результат отправлен в курс; засчитывается эта проверка.';
+const NOT_SENT = 'Результат не удалось отправить в курс; сообщите преподавателю.';
+const WAIT_MS = 5000;
+
+// host: how the host page shows the page (see lmshost.mjs); lms: whether
+// the page reaches the runtime; note: the line the first check adds.
+// Marks as in pagesuite.mjs: R right, W and V wrong, '-' left blank.
+const CASES = [
+    { name: 'in a frame of an LMS', page: 'three', first: 'RR-', second: 'RRR',
+      host: { where: 'frame', apiAt: 'host' }, lms: true, note: SENT },
+    { name: 'launched by an LMS into a window of its own', page: 'ten', first: 'RWRR-VRW-R', second: 'RRWR-VRRVR',
+      host: { where: 'window', apiAt: 'host' }, lms: true, note: SENT },
+    { name: 'in a frame of an LMS whose server refuses the commit', page: 'one', first: 'W', second: 'R',
+      host: { where: 'frame', apiAt: 'host', failCommits: true }, lms: true, note: NOT_SENT },
+    { name: 'in a frame of an LMS whose LMSInitialize answers "false"', page: 'three', first: 'RW-', second: 'RRV',
+      host: { where: 'frame', apiAt: 'host', initializedByHost: true }, lms: false },
+    { name: 'in a frame of a page of another origin that holds an LMS', page: 'three', first: 'RW-', second: 'RRV',
+      host: { where: 'frame', apiAt: 'host', pageHost: 'localhost' }, lms: false },
+    { name: 'in a frame of a page with no LMS', page: 'three', first: 'RW-', second: 'RRV',
+      host: { where: 'frame', apiAt: 'none' }, lms: false },
+];
+
+async function waitUntil(what, condition) {
+    const deadline = Date.now() + WAIT_MS;
+    while (!(await condition())) {
+        if (Date.now() > deadline)
+            assert.fail(`${what} within ${WAIT_MS} ms`);
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+}
+
+// Runs in the host page: the runtime's calls and log, and what it holds.
+function readRuntime() {
+    if (!window.lmsRuntime)
+        return null;
+    const core = window.lmsRuntime.cmi.core;
+    return {
+        calls: window.lmsCalls,
+        log: window.lmsLog,
+        status: core.lesson_status,
+        score: { raw: core.score.raw, min: core.score.min, max: core.score.max },
+    };
+}
+
+// What the runtime should hold of the first check, as its commit shows it:
+// the score in whole percent, each question's marked and right positions.
+function expectedRecord(layout, plan, labelsOf) {
+    const right = [...plan].filter(mark => mark === 'R').length;
+    const interactions = [...plan].map((mark, q) => {
+        const labels = labelsOf(q + 1);
+        const position = label => String(layout.questions[q].radios.findIndex(r => r.label === label) + 1);
+        return {
+            id: `Q${q + 1}`,
+            type: 'choice',
+            student_response: mark === '-' ? '' : position(labels[mark]),
+            pattern: position(labels.R),
+            result: mark === 'R' ? 'correct' : 'wrong',
+        };
+    });
+    return {
+        status: 'completed',
+        score: { raw: String(Math.round((100 * right) / plan.length)), min: '0', max: '100' },
+        interactions,
+    };
+}
+
+function committedRecord(commit) {
+    const { core, interactions } = commit.cmi;
+    return {
+        status: core.lesson_status,
+        score: { raw: core.score.raw, min: core.score.min, max: core.score.max },
+        interactions: Object.values(interactions).map(i => ({
+            id: i.id, type: i.type, student_response: i.student_response,
+            pattern: i.correct_responses['0']?.pattern, result: i.result,
+        })),
+    };
+}
+
+// The runtime's warnings and errors (scorm-again's levels 3 and 4).
+function complaints(runtime) {
+    return runtime.log.filter(([level]) => Number(level) >= 3 || /warn|error/i.test(level));
+}
+
+// ctx: as for studentCases in studentsuite.mjs.
+export function lmsCases(ctx) {
+    const s = () => ctx.session();
+    let server;
+
+    async function open(run, host) {
+        await s().load(run.url);
+        if (host.where === 'window')
+            await s().useWindow('launch');
+        else
+            await s().useFrame('sco');
+    }
+
+    // The first check's log: its score line, and the note where there is one.
+    function assertFirstLog(run, plan, note, what) {
+        assert.ok(run.state.log.endsWith('\n'), `${what}: log ${JSON.stringify(run.state.log)} does not end with a newline`);
+        const lines = run.state.log.split('\n').slice(0, -1);
+        ctx.assertLogLine(lines[0], plan, run.startedMs, run.endedMs, what);
+        assert.deepEqual(lines.slice(1), note ? [note] : [], `${what}: lines after the score line`);
+    }
+
+    async function secondCheck(layout, c, firstRun) {
+        await ctx.mark(layout, c.second, c.first);
+        const secondRun = await ctx.acceptedCheck(c.second, 'second check');
+        assert.ok(secondRun.state.log.startsWith(firstRun.state.log), 'second check: the earlier log was not kept');
+        const added = secondRun.state.log.slice(firstRun.state.log.length);
+        assert.ok(added.endsWith('\n') && added.split('\n').length === 2,
+                  `second check: added ${JSON.stringify(added)} is not exactly one line`);
+        ctx.assertLogLine(added.slice(0, -1), c.second, secondRun.startedMs, secondRun.endedMs, 'second check');
+    }
+
+    function assertLmsAtLoad(runtime) {
+        assert.deepEqual(runtime.calls.filter(call => call.name === 'LMSInitialize'),
+                         [{ name: 'LMSInitialize', args: [['string', '']], answer: 'true', error: '0' }], 'initialized once at load');
+        assert.ok(!runtime.calls.some(call => call.name === 'LMSFinish'), 'finished at load');
+        assert.equal(runtime.status, 'incomplete', 'status at load');
+    }
+
+    // The calls of the first check: every argument a string, the score and
+    // status before the questions, then one commit and one finish.
+    function assertSentCalls(sent, c) {
+        for (const call of sent)
+            assert.ok(call.args.every(([type]) => type === 'string'), `${call.name} with ${JSON.stringify(call.args)}`);
+        const elements = sent.filter(call => call.name === 'LMSSetValue').map(call => call.args[0][1]);
+        assert.deepEqual(elements.slice(0, 4), ['cmi.core.score.min', 'cmi.core.score.max', 'cmi.core.score.raw', 'cmi.core.lesson_status'],
+                         'the score goes before the status, and both before the questions');
+        assert.ok(elements.slice(4).every(e => e.startsWith('cmi.interactions.')), `set after the status: ${elements.slice(4)}`);
+        assert.ok(sent.filter(call => call.name === 'LMSSetValue').every(call => call.answer === 'true'),
+                  `the runtime refused ${JSON.stringify(sent.filter(call => call.answer !== 'true'))}`);
+        const ends = sent.filter(call => call.name !== 'LMSSetValue').map(call => [call.name, call.answer]);
+        assert.deepEqual(ends, [['LMSCommit', c.host.failCommits ? 'false' : 'true'], ['LMSFinish', 'true']], 'commit and finish');
+        assert.equal(sent.at(-1).name, 'LMSFinish', 'a call after the finish');
+    }
+
+    async function lmsPresent(c, run) {
+        const layout = await s().evaluate(ctx.readLayout);
+        const atLoad = await s().evaluateTop(readRuntime);
+        assertLmsAtLoad(atLoad);
+
+        await ctx.mark(layout, c.first);
+        const firstRun = await ctx.acceptedCheck(c.first, 'first check');
+        assertFirstLog(firstRun, c.first, c.note, 'first check');
+        // The load's commit, the check's and the finish's.
+        await waitUntil('three commits reached the server', () => run.commits.length >= 3);
+        const checked = await s().evaluateTop(readRuntime);
+        assertSentCalls(checked.calls.slice(atLoad.calls.length), c);
+        const expected = expectedRecord(layout, c.first, ctx.labelsOf);
+        assert.deepEqual(committedRecord(run.commits[1]), expected, 'what the check committed');
+        assert.deepEqual(committedRecord(run.commits[2]), expected, 'what the finish committed');
+        assert.deepEqual({ status: checked.status, score: checked.score }, { status: expected.status, score: expected.score },
+                         'what the runtime holds');
+        if (!c.host.failCommits)
+            assert.deepEqual(complaints(checked), [], 'the runtime complained');
+
+        await secondCheck(layout, c, firstRun);
+        const later = await s().evaluateTop(readRuntime);
+        assert.deepEqual(later.calls, checked.calls, 'the second check called the LMS');
+        assert.equal(run.commits.length, 3, 'the second check committed');
+    }
+
+    async function lmsAbsent(c) {
+        const layout = await s().evaluate(ctx.readLayout);
+        const atLoad = await s().evaluateTop(readRuntime);
+        // Only the page can have called: the host's own initialize goes
+        // round the recorder.
+        if (atLoad) {
+            const wanted = c.host.initializedByHost
+                ? [{ name: 'LMSInitialize', args: [['string', '']], answer: 'false', error: '101' }] : [];
+            assert.deepEqual(atLoad.calls, wanted, 'calls at load');
+        }
+        await ctx.mark(layout, c.first);
+        const firstRun = await ctx.acceptedCheck(c.first, 'first check');
+        assertFirstLog(firstRun, c.first, null, 'first check');
+        await secondCheck(layout, c, firstRun);
+        const later = await s().evaluateTop(readRuntime);
+        if (later) {
+            assert.deepEqual(later.calls, atLoad.calls, 'the checks called the LMS');
+            assert.deepEqual({ status: later.status, score: later.score }, { status: atLoad.status, score: atLoad.score },
+                             'what the runtime holds');
+        }
+    }
+
+    for (const c of CASES) {
+        it(`${c.page}.htm ${c.name}: ${c.lms ? 'the first check goes to it, the second stays on the page' : 'checks as it does alone'}`,
+           CASE_TIMEOUT, async () => {
+            assert.equal(c.first.length, PAGE_NAMES[c.page]);
+            server ??= await startLmsServer(ctx.pagesDir);
+            const run = server.host(c.page, c.host);
+            await open(run, c.host);
+            try {
+                if (c.lms)
+                    await lmsPresent(c, run);
+                else
+                    await lmsAbsent(c);
+                if (!c.lms)
+                    assert.equal(run.commits.length, 0, 'commits reached the server');
+                assert.deepEqual(await s().errors(), [], 'script errors');
+            } finally {
+                await s().useTop();
+            }
+        });
+    }
+
+    // An LMS that follows SCORM 1.2 takes a status the page never set as
+    // completed when the page goes; the page's own incomplete keeps the
+    // attempt open.
+    it('three.htm left unchecked in a frame of an LMS: finished once, the attempt incomplete and unscored', CASE_TIMEOUT, async () => {
+        server ??= await startLmsServer(ctx.pagesDir);
+        const run = server.host('three', { where: 'frame', apiAt: 'host' });
+        await open(run, { where: 'frame' });
+        try {
+            const layout = await s().evaluate(ctx.readLayout);
+            await ctx.mark(layout, 'RW-');
+            assert.deepEqual(await s().errors(), [], 'script errors');
+        } finally {
+            await s().useTop();
+        }
+        await s().evaluate(() => {
+            document.getElementById('sco').src = 'about:blank';
+        });
+        const finished = () => s().evaluate(readRuntime);
+        await waitUntil('the page finished', async () => (await finished()).calls.some(call => call.name === 'LMSFinish'));
+        const runtime = await finished();
+        assert.deepEqual(runtime.calls.filter(call => call.name === 'LMSFinish'),
+                         [{ name: 'LMSFinish', args: [['string', '']], answer: 'true', error: '0' }], 'finish');
+        assert.ok(!runtime.calls.some(call => call.name === 'LMSSetValue' && call.args[0][1].startsWith('cmi.core.score')),
+                  'a score was sent');
+        assert.equal(runtime.status, 'incomplete', 'status the runtime holds');
+        await waitUntil('the finish\'s commit reached the server', () => run.commits.length >= 2);
+        assert.equal(run.commits.at(-1).cmi.core.lesson_status, 'incomplete', 'status the finish committed');
+        assert.equal(run.commits.at(-1).cmi.core.score.raw, '', 'score the finish committed');
+        assert.deepEqual(complaints(runtime), [], 'the runtime complained');
+    });
+
+    after(async () => {
+        console.log(`# ${ctx.engine}: LMS cases ran against scorm-again ${scormAgainVersion()}`);
+        await server?.close();
+    });
+}
