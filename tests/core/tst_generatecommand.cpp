@@ -1,4 +1,5 @@
 #include "blank/blankparser.h"
+#include "blank/savefile.h"
 #include "page/generatecommand.h"
 #include "page/pagewriter.h"
 #include "support/filesizelimit.h"
@@ -30,6 +31,22 @@ const QString ViewQuestion = u"Просматривать будем?"_s;
 QString decodedPage(const QString& path)
 {
     return pageAsShown(readBytes(path));
+}
+
+// The longest title whose page this system writes (Windows counts the name of
+// the temporary file, Linux the page's own). The package's name is six
+// characters longer.
+QString longestPageTitle(const QString& folder)
+{
+    for (qsizetype length = 255; length > 0; --length) {
+        const QString title(length, u'a');
+        const QString page = folder + u'/' + title + u".htm"_s;
+        if (writeFileAtomically(page, "x").ok) {
+            QFile::remove(page);
+            return title;
+        }
+    }
+    return {};
 }
 
 // The page inside the package, or empty when the package holds no page.
@@ -504,8 +521,7 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("title");
     QTest::newRow("package name is a folder") << u"folder"_s << u"Физика"_s;
-    // The page's name takes 251 of a name's 255 characters, the package's 257.
-    QTest::newRow("package name too long") << u"long"_s << QString(247, u'a');
+    QTest::newRow("package name too long") << u"long"_s << QString();
     QTest::newRow("earlier package held open") << u"held"_s << u"Физика"_s;
 }
 
@@ -516,6 +532,9 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
     QFETCH(QString, fault);
     QFETCH(QString, title);
     const QByteArray old = "old package";
+    if (fault == u"long")
+        title = longestPageTitle(folder_->path());
+    QVERIFY(!title.isEmpty());
     std::optional<HeldFile> held;
     if (fault == u"folder")
         QVERIFY(QDir(folder_->path()).mkdir(title + u".scorm.zip"_s));
