@@ -39,7 +39,7 @@ QString decodedPage(const QString& path)
 QString longestPageTitle(const QString& folder)
 {
     for (qsizetype length = 255; length > 0; --length) {
-        const QString title(length, u'a');
+        QString title(length, u'a');
         const QString page = folder + u'/' + title + u".htm"_s;
         if (writeFileAtomically(page, "x").ok) {
             QFile::remove(page);
