@@ -79,6 +79,16 @@ file(GLOB qt_patches RELATIVE ${VOPRONIK_QT_SOURCE}
      ${VOPRONIK_QT_SOURCE}/*.diff ${VOPRONIK_QT_SOURCE}/*.patch)
 list(SORT qt_patches)
 list(JOIN qt_patches "\n      " VOPRONIK_QT_PATCHES)
+# libzip and the zlib it is linked with, for the SCORM packages: their terms
+# beside Qt's, and the notes name their Debian sources.
+get_filename_component(libzip_prefix ${libzip_DIR}/../../.. ABSOLUTE)
+set(VOPRONIK_LIBZIP_LICENSES ${libzip_prefix}/licenses)
+file(STRINGS ${libzip_prefix}/debian-version VOPRONIK_LIBZIP_DEBIAN_VERSION LIMIT_COUNT 1)
+execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
+                OUTPUT_VARIABLE VOPRONIK_ZLIB_DEBIAN_VERSION RESULT_VARIABLE zlib_query)
+if(NOT zlib_query EQUAL 0 OR NOT VOPRONIK_LIBZIP_DEBIAN_VERSION)
+    message(FATAL_ERROR "the versions of libzip and zlib for Windows are unknown")
+endif()
 set(licenses_notes ${windows_dir}/licenses.txt)
 configure_file(${PROJECT_SOURCE_DIR}/dist/windows/licenses.txt ${licenses_notes} @ONLY)
 
@@ -120,6 +130,8 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
             ${stage}/Вопроник/licenses
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_LICENSES}
             ${stage}/Вопроник/licenses/qt
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_LIBZIP_LICENSES}
+            ${stage}/Вопроник/licenses
     COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${windows_dir}/setup.nsi
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
             ${CMAKE_COMMAND} -E tar cf ${portable} --format=zip Вопроник

@@ -2,6 +2,7 @@
 
 #include "blank/filename.h"
 #include "blank/readfile.h"
+#include "page/packagefile.h"
 #include "page/pagewriter.h"
 
 #include <QDir>
@@ -72,6 +73,18 @@ std::optional<QString> settlePageName(const Module1& state, Prompts& prompts)
     return usablePageName(renamed, prompts);
 }
 
+// The page is written by now and stays so; the teacher learns that only the
+// package is missing.
+void writePackage(const Module1& state, const QByteArray& page, Prompts& prompts)
+{
+    const FileWrite written = WritePackage(state, page);
+    if (!written.ok) {
+        reportError(prompts, QStringLiteral("Пакет SCORM не записан: ") +
+                                 QDir::toNativeSeparators(packagePath(state)) + CrLf +
+                                 written.error);
+    }
+}
+
 void offerToView(const Module1& state, const GenerateServices& services)
 {
     if (!services.prompts.askYesNo(QStringLiteral("Просматривать будем?"),
@@ -124,10 +137,12 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
         return;
     state.PageName = *name;
 
-    const FileWrite written = WritePage(state, services.random);
+    const QByteArray page = renderPage(state, services.random);
+    const FileWrite written = writeFileAtomically(pagePath(state), page);
     if (!written.ok) {
         reportError(services.prompts, written.error);
         return;
     }
+    writePackage(state, page, services.prompts);
     offerToView(state, services);
 }

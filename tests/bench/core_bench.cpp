@@ -9,6 +9,9 @@
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
 #include "blank/module1.h"
+#include "blank/savefile.h"
+#include "lms/scormpackage.h"
+#include "page/packagefile.h"
 #include "page/pagewriter.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
@@ -103,6 +106,42 @@ void writePage(benchmark::State& run, Scene& scene)
             run.SkipWithError("WritePage failed");
             return;
         }
+    }
+}
+
+// As the generate command writes: the page, then its SCORM package.
+void writePageAndPackage(benchmark::State& run, Scene& scene)
+{
+    ForcedSource draws({0.10, 0.50, 0.90});
+    for (auto _ : run) {
+        const QByteArray page = renderPage(scene.state, draws);
+        if (!writeFileAtomically(pagePath(scene.state), page).ok ||
+            !WritePackage(scene.state, page).ok) {
+            run.SkipWithError("writing the page or its package failed");
+            return;
+        }
+    }
+}
+
+// The package made in memory, against the page it holds made in memory.
+void makePackage(benchmark::State& run, Scene& scene)
+{
+    for (auto _ : run) {
+        const ZipArchive package = scormPackage(scene.state.TestTitle, scene.pageBytes);
+        if (!package.ok()) {
+            run.SkipWithError("the package was not made");
+            return;
+        }
+        benchmark::DoNotOptimize(package.bytes.constData());
+    }
+}
+
+void renderTenQuestions(benchmark::State& run, Scene& scene)
+{
+    ForcedSource draws({0.10, 0.50, 0.90});
+    for (auto _ : run) {
+        const QByteArray page = renderPage(scene.state, draws);
+        benchmark::DoNotOptimize(page.constData());
     }
 }
 
@@ -294,8 +333,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    registerRounds(
-        scene, {{"WritePage", writePage}, {"DurableWriteSyscalls", writeDurablyWithSystemCalls}});
+    registerRounds(scene, {{"WritePage", writePage},
+                           {"DurableWriteSyscalls", writeDurablyWithSystemCalls},
+                           {"WritePageAndPackage", writePageAndPackage}});
+    registerRounds(scene, {{"MakePackage", makePackage}, {"RenderPage", renderTenQuestions}});
     registerRounds(scene, {{"Load40Lines", load40Lines},
                            {"ReadBytes40Lines", readBytes40Lines},
                            {"ReadBytes40LinesQFile", readBytes40LinesWithQFile},
@@ -311,6 +352,10 @@ int main(int argc, char** argv)
     std::printf("\nMedians of %d alternating rounds:\n", Rounds);
     printRatio(rounds, "WritePage, 10 questions / open+write+fdatasync+rename", "WritePage",
                "DurableWriteSyscalls", 1.5);
+    printRatio(rounds, "page and SCORM package, 10 questions / the page alone",
+               "WritePageAndPackage", "WritePage", 2.5);
+    printRatio(rounds, "  the package made in memory / the page made in memory", "MakePackage",
+               "RenderPage", 1.5);
     printRatio(rounds, "loadClickedFile, 40 lines / reading its bytes", "Load40Lines",
                "ReadBytes40Lines", 3.0);
     printRatio(rounds, "  the same, against reading with QFile", "Load40Lines",

@@ -1,13 +1,17 @@
 #include "blank/blankparser.h"
+#include "blank/savefile.h"
 #include "page/generatecommand.h"
 #include "page/pagewriter.h"
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
+#include "support/heldfile.h"
 #include "support/recordingviewer.h"
 #include "support/scriptedprompts.h"
+#include "support/zipentries.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +31,28 @@ const QString ViewQuestion = u"Просматривать будем?"_s;
 QString decodedPage(const QString& path)
 {
     return pageAsShown(readBytes(path));
+}
+
+// The longest title whose page this system writes (Windows counts the name of
+// the temporary file, Linux the page's own). The package's name is six
+// characters longer.
+QString longestPageTitle(const QString& folder)
+{
+    for (qsizetype length = 255; length > 0; --length) {
+        QString title(length, u'a');
+        const QString page = folder + u'/' + title + u".htm"_s;
+        if (writeFileAtomically(page, "x").ok) {
+            QFile::remove(page);
+            return title;
+        }
+    }
+    return {};
+}
+
+// The page inside the package, or empty when the package holds no page.
+QByteArray packagedPage(const QString& packagePath)
+{
+    return zipEntries(packagePath).value(u"index.htm"_s);
 }
 
 } // namespace
@@ -60,10 +86,19 @@ private Q_SLOTS:
     void yesOpensThePage();
     void failedViewerStartIsReported();
     void limitMessageComesFirst();
+    void packageHoldsThePageBesideIt_data();
+    void packageHoldsThePageBesideIt();
+    void keepingTheNameReplacesPageAndPackage();
+    void failedPackageIsReportedBeforeTheViewQuestion_data();
+    void failedPackageIsReportedBeforeTheViewQuestion();
 
 private:
     void generate(const QString& title, const QString& text);
     QString pageFile(const QString& name) const { return folder_->filePath(name + u".htm"_s); }
+    QString packageFile(const QString& name) const
+    {
+        return folder_->filePath(name + u".scorm.zip"_s);
+    }
     QStringList folderEntries() const;
 
     std::optional<QTemporaryDir> folder_;
@@ -211,6 +246,7 @@ void TestGenerateCommand::cancelledCountWritesNothing()
 void TestGenerateCommand::clashIsRenamedOnce()
 {
     writeBytes(pageFile(u"Физика"_s), "old");
+    writeBytes(packageFile(u"Физика"_s), "old package");
     prompts_.queueText(u"2"_s);
     prompts_.queueText(u"Физика-2"_s);
     prompts_.queueYesNo(false);
@@ -220,8 +256,10 @@ void TestGenerateCommand::clashIsRenamedOnce()
     QCOMPARE(rename.caption, NameCaption);
     QCOMPARE(rename.defaultAnswer, u"Физика"_s);
     QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
+    QCOMPARE(readBytes(packageFile(u"Физика"_s)), QByteArray("old package"));
     const QString page = decodedPage(pageFile(u"Физика-2"_s));
     QVERIFY(page.contains(u"<title>\r\nФизика\r\n</title>"_s));
+    QCOMPARE(packagedPage(packageFile(u"Физика-2"_s)), readBytes(pageFile(u"Физика-2"_s)));
     QCOMPARE(state_.TestTitle, u"Физика"_s);
     QCOMPARE(state_.PageName, u"Физика-2"_s);
 }
@@ -272,7 +310,7 @@ void TestGenerateCommand::unusableTitleAsksForAName()
     QCOMPARE(ask.text, UnusablePrompt);
     QCOMPARE(ask.caption, NameCaption);
     QCOMPARE(ask.defaultAnswer, proposed);
-    QCOMPARE(folderEntries(), QStringList{u"Итог.htm"_s});
+    QCOMPARE(folderEntries(), (QStringList{u"Итог.htm"_s, u"Итог.scorm.zip"_s}));
     QCOMPARE(state_.TestTitle, title);
 }
 
@@ -320,7 +358,7 @@ void TestGenerateCommand::clashAfterAnUnusableTitleProposesTheUsableName()
     QCOMPARE(shown[2].caption, NameCaption);
     QCOMPARE(shown[2].defaultAnswer, usable);
     QCOMPARE(shown[3].text, ViewQuestion);
-    QStringList expected{usable + u".htm"_s, u"Новое.htm"_s};
+    QStringList expected{usable + u".htm"_s, u"Новое.htm"_s, u"Новое.scorm.zip"_s};
     expected.sort();
     QCOMPARE(folderEntries(), expected);
     QCOMPARE(readBytes(pageFile(usable)), QByteArray("old"));
@@ -433,6 +471,103 @@ void TestGenerateCommand::limitMessageComesFirst()
     QCOMPARE(prompts_.shown().first().text, u"Тест может содержать только 10 вопросов"_s);
     QCOMPARE(prompts_.shown()[1].defaultAnswer, u"10"_s);
     QCOMPARE(state_.LineCount, qint16(41));
+}
+
+void TestGenerateCommand::packageHoldsThePageBesideIt_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("three questions") << u"Физика"_s << u"3"_s << u"Физика"_s;
+    QTest::newRow("no questions") << u"Физика"_s << u"0"_s << u"Физика"_s;
+    QTest::newRow("ten questions") << u"Физика"_s << u"10"_s << u"Физика"_s;
+    QTest::newRow("title renamed") << u"Что такое ток?"_s << u"1"_s << u"Ток"_s;
+}
+
+void TestGenerateCommand::packageHoldsThePageBesideIt()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, count);
+    QFETCH(QString, name);
+    prompts_.queueText(count);
+    if (name != title)
+        prompts_.queueText(name);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(10)));
+    const QMap<QString, QByteArray> entries = zipEntries(packageFile(name));
+    QCOMPARE(entries.keys(), (QStringList{u"imsmanifest.xml"_s, u"index.htm"_s}));
+    QCOMPARE(entries.value(u"index.htm"_s), readBytes(pageFile(name)));
+    QCOMPARE(folderEntries(), (QStringList{name + u".htm"_s, name + u".scorm.zip"_s}));
+    QCOMPARE(prompts_.shown().last().text, ViewQuestion);
+}
+
+void TestGenerateCommand::keepingTheNameReplacesPageAndPackage()
+{
+    writeBytes(pageFile(u"Физика"_s), "old");
+    writeBytes(packageFile(u"Физика"_s), "old package");
+    prompts_.queueText(u"2"_s);
+    prompts_.queueText(u"Физика"_s);
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, crlfText(blankLines(2)));
+    QCOMPARE(prompts_.shown()[1].text, ClashPrompt);
+    QCOMPARE(prompts_.shown().size(), 3);
+    QVERIFY(decodedPage(pageFile(u"Физика"_s)).startsWith(u"<html lang=\"ru\"><head>"_s));
+    QCOMPARE(packagedPage(packageFile(u"Физика"_s)), readBytes(pageFile(u"Физика"_s)));
+    QCOMPARE(folderEntries(), (QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s}));
+}
+
+void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("package name is a folder") << u"folder"_s << u"Физика"_s;
+    QTest::newRow("package name too long") << u"long"_s << QString();
+    QTest::newRow("earlier package held open") << u"held"_s << u"Физика"_s;
+}
+
+// The page is written and viewed as ever; the missing package is reported
+// first, and whatever stood in its place is left as it was.
+void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, title);
+    const QByteArray old = "old package";
+    if (fault == u"long")
+        title = longestPageTitle(folder_->path());
+    QVERIFY(!title.isEmpty());
+    std::optional<HeldFile> held;
+    if (fault == u"folder")
+        QVERIFY(QDir(folder_->path()).mkdir(title + u".scorm.zip"_s));
+    if (fault == u"held") {
+        writeBytes(packageFile(title), old);
+        held.emplace(packageFile(title));
+        if (!held->unavailable.isEmpty())
+            QSKIP(qPrintable(u"this system cannot hold the file: "_s + held->unavailable));
+    }
+    prompts_.queueText(u"3"_s);
+    prompts_.queueYesNo(true);
+    generate(title, crlfText(blankLines(3)));
+    held.reset();
+
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].text, CountPrompt);
+    const QString reportStart =
+        u"Пакет SCORM не записан: "_s + QDir::toNativeSeparators(packageFile(title)) + u"\r\n"_s;
+    QCOMPARE(shown[1].kind, ScriptedPrompts::Shown::Kind::Message);
+    QCOMPARE(shown[1].caption, u"Error"_s);
+    QCOMPARE(shown[1].icon, Prompts::Icon::Information);
+    QVERIFY2(shown[1].text.startsWith(reportStart), qPrintable(shown[1].text));
+    QVERIFY2(shown[1].text.size() > reportStart.size(), "no description of the failure");
+    QCOMPARE(shown[2].text, ViewQuestion);
+    QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
+    QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
+    if (fault == u"folder")
+        QVERIFY(QFileInfo(packageFile(title)).isDir());
+    if (fault == u"held")
+        QCOMPARE(readBytes(packageFile(title)), old);
+    if (fault == u"long")
+        QCOMPARE(folderEntries(), QStringList{title + u".htm"_s});
 }
 
 QTEST_GUILESS_MAIN(TestGenerateCommand)

@@ -48,6 +48,8 @@ echo "Depends: $depends"
 for needed in qt6-translations-l10n fonts-liberation2 libqt6widgets6; do
     [[ ",$depends," =~ [,\ ]$needed[,\ ] ]] || { echo "FAIL: the package does not depend on $needed"; exit 1; }
 done
+# The SCORM packages' zip library, linked: libzip4 on Debian 12, libzip5 on Debian 13.
+[[ ",$depends," =~ [,\ ]libzip[0-9]+[,\ ] ]] || { echo "FAIL: the package does not depend on libzip"; exit 1; }
 # Listed in full first: grep -q would stop reading early and break dpkg-deb's pipe.
 contents=$(dpkg-deb --contents "$deb")
 grep -q ' \./usr/share/doc/vopronik/copyright$' <<<"$contents" ||

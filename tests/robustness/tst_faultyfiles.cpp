@@ -1,12 +1,14 @@
-// Faults of the file system around saving, page writing and loading, made so
-// that they bind for root too. Each failed save or write must leave every
-// earlier file exactly as it was; each load must answer at once and keep the
-// earlier blank unless it read a new one.
+// Faults of the file system around saving, page and package writing and
+// loading, made so that they bind for root too. Each failed save or write must
+// leave every earlier file exactly as it was; each load must answer at once
+// and keep the earlier blank unless it read a new one.
 
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "faults.h"
 #include "page/generatecommand.h"
+#include "page/packagefile.h"
+#include "page/pagewriter.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
 #include "support/recordingviewer.h"
@@ -54,6 +56,9 @@ private Q_SLOTS:
     void lockedSaveKeepsEveryFile();
     void lockedPageWriteKeepsEveryFile_data();
     void lockedPageWriteKeepsEveryFile();
+    void lockedPackageWriteKeepsEveryFile_data();
+    void lockedPackageWriteKeepsEveryFile();
+    void lockedPackageIsReportedAndThePageWritten();
     void namesAtTheLengthLimit_data();
     void namesAtTheLengthLimit();
 
@@ -112,6 +117,7 @@ void TestFaultyFiles::writeOldFiles()
 {
     writeBytes(path(u"Физика.txt"_s), "old blank\r\n");
     writeBytes(path(u"Физика.htm"_s), "old page");
+    writeBytes(path(u"Физика.scorm.zip"_s), "old package");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
 }
 
@@ -188,19 +194,75 @@ void TestFaultyFiles::lockedPageWriteKeepsEveryFile()
     QCOMPARE(snapshotOf(folder_->path()), before);
 }
 
+void TestFaultyFiles::lockedPackageWriteKeepsEveryFile_data()
+{
+    addLockedFolderRows();
+    QTest::newRow("old package immutable") << Lock::Kind::Immutable << u"Физика.scorm.zip"_s;
+}
+
+// The package alone, as the generate command writes it once the page is there.
+void TestFaultyFiles::lockedPackageWriteKeepsEveryFile()
+{
+    QFETCH(Lock::Kind, kind);
+    QFETCH(QString, locked);
+    writeOldFiles();
+    const auto before = snapshotOf(folder_->path());
+    std::optional<Lock> lock(std::in_place, locked.isEmpty() ? folder_->path() : path(locked),
+                             kind);
+    if (!lock->unavailable.isEmpty())
+        QSKIP(qPrintable(u"this machine cannot make the fault: "_s + lock->unavailable));
+
+    state_.TestTitle = u"Физика"_s;
+    state_.PageName = u"Физика"_s;
+    const FileWrite written = WritePackage(state_, renderPage(state_, draws_));
+    QVERIFY(!written.ok);
+    QVERIFY(!written.error.isEmpty());
+    lock.reset();
+    QCOMPARE(snapshotOf(folder_->path()), before);
+}
+
+void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()
+{
+    writeOldFiles();
+    Lock lock(path(u"Физика.scorm.zip"_s), Lock::Kind::Immutable);
+    if (!lock.unavailable.isEmpty())
+        QSKIP(qPrintable(u"this machine cannot make the fault: "_s + lock.unavailable));
+
+    prompts_.queueText(u"2"_s);
+    prompts_.queueText(u"Физика"_s); // keep the name: replace both files
+    prompts_.queueYesNo(false);
+    generate(u"Физика"_s, 2);
+    QVERIFY(prompts_.allAnswered());
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[2].caption, u"Error"_s);
+    QVERIFY(shown[2].text.startsWith(u"Пакет SCORM не записан: "_s));
+    QCOMPARE(shown[3].text, ViewQuestion);
+    QCOMPARE(readBytes(path(u"Физика.scorm.zip"_s)), QByteArray("old package"));
+    QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html lang=\"ru\">"));
+}
+
 void TestFaultyFiles::namesAtTheLengthLimit_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("fits");
-    // A file name may hold 255 bytes; ".txt" and ".htm" take four of them.
+    QTest::addColumn<bool>("packageFits");
+    // A file name may hold 255 bytes; ".txt" and ".htm" take four of them,
+    // ".scorm.zip" ten: a page at the limit is written without its package.
     for (const bool page : {false, true}) {
         const char* kind = page ? "page" : "blank";
-        QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true;
-        QTest::addRow("%s, 256 bytes", kind) << QString(252, u'a') << page << false;
-        QTest::addRow("%s, Cyrillic, 254 bytes", kind) << QString(125, u'я') << page << true;
-        QTest::addRow("%s, Cyrillic, 256 bytes", kind) << QString(126, u'я') << page << false;
+        QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true << false;
+        QTest::addRow("%s, 256 bytes", kind) << QString(252, u'a') << page << false << false;
+        QTest::addRow("%s, Cyrillic, 254 bytes", kind)
+            << QString(125, u'я') << page << true << false;
+        QTest::addRow("%s, Cyrillic, 256 bytes", kind)
+            << QString(126, u'я') << page << false << false;
     }
+    QTest::newRow("package, 255 bytes") << QString(245, u'a') << true << true << true;
+    QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true << false;
+    QTest::newRow("package, Cyrillic, 254 bytes") << QString(122, u'я') << true << true << true;
+    QTest::newRow("package, Cyrillic, 256 bytes") << QString(123, u'я') << true << true << false;
 }
 
 void TestFaultyFiles::namesAtTheLengthLimit()
@@ -208,9 +270,11 @@ void TestFaultyFiles::namesAtTheLengthLimit()
     QFETCH(QString, title);
     QFETCH(bool, page);
     QFETCH(bool, fits);
+    QFETCH(bool, packageFits);
     writeOldFiles();
     const auto before = snapshotOf(folder_->path());
     const QString name = title + (page ? u".htm"_s : u".txt"_s);
+    const QString package = title + u".scorm.zip"_s;
 
     if (page) {
         prompts_.queueText(u"1"_s);
@@ -228,6 +292,16 @@ void TestFaultyFiles::namesAtTheLengthLimit()
         QVERIFY(after.take(name).startsWith("file "));
     } else {
         verifyErrorReported(2);
+    }
+    if (page && fits) {
+        // The count, the package's report where it did not fit, the view question.
+        QCOMPARE(prompts_.shown().size(), packageFits ? 2 : 3);
+        QCOMPARE(prompts_.shown().last().text, ViewQuestion);
+        QCOMPARE(after.contains(package), packageFits);
+        if (packageFits)
+            QVERIFY(after.take(package).startsWith("file PK"));
+        else
+            QCOMPARE(prompts_.shown()[1].caption, u"Error"_s);
     }
     QCOMPARE(after, before);
 }

@@ -179,7 +179,7 @@ void TestSecurity::namesStayInTheWorkingFolder()
     // The proposal for every title is usable, so taking it always writes the page.
     const QString pageName = usable ? title : proposedFileName(title);
     QVERIFY2(isUsableFileName(pageName), qPrintable(pageName));
-    expected << pageName + u".htm"_s;
+    expected << pageName + u".htm"_s << pageName + u".scorm.zip"_s;
     expected.sort();
     QCOMPARE(everythingUnder(work_), expected);
     QCOMPARE(everythingUnder(outer_->path()).size(), expected.size() + 1);
@@ -208,9 +208,10 @@ void TestSecurity::loadedBlankCannotNameAPath()
     const SelectionBoxes boxes = loadClickedFile(state_, fileLineCount, u"Чужой.txt"_s, quiet, {});
     QVERIFY(quiet.shown().isEmpty());
     generate(*boxes.title, state_.BlankText);
-    QCOMPARE(everythingUnder(work_), (QStringList{u"Чужой.htm"_s, u"Чужой.txt"_s}));
+    QCOMPARE(everythingUnder(work_),
+             (QStringList{u"Чужой.htm"_s, u"Чужой.scorm.zip"_s, u"Чужой.txt"_s}));
     QCOMPARE(viewer_.opened, QStringList{work_ + u"/Чужой.htm"_s});
-    QCOMPARE(everythingUnder(outer_->path()).size(), 3);
+    QCOMPARE(everythingUnder(outer_->path()).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestSecurity)

@@ -4,12 +4,14 @@
 
 #include "blank/codepage.h"
 #include "support/fixtures.h"
+#include "ui/filelist.h"
 #include "ui/folderlist.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "windowtestbed.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -256,7 +258,17 @@ void EditingWindowTest::generateFromALoadedFile()
     for (int n = 1; n <= 4; ++n)
         QCOMPARE(html.contains(u"Вопрос "_s + QString::number(n)), n <= questions);
     QVERIFY(QDir(bed.folder()).entryList({u"*.htm"_s}, QDir::Files).isEmpty());
+    QVERIFY(QFile::exists(bed.path(u"класс/Физика.scorm.zip"_s)));
     QVERIFY(editor->isVisible());
+
+    // Back in the selection window the list shows the blanks, not the page
+    // or its package.
+    QVERIFY(bed.click(editor, u"Command1"_s));
+    auto* files = control<FileList>(&bed.selection(), u"File1"_s);
+    QStringList listed;
+    for (int i = 0; i < files->count(); ++i)
+        listed << files->item(i)->text();
+    QCOMPARE(listed, QStringList{u"Физика.txt"_s});
 }
 
 void EditingWindowTest::choiceKeepsTheTextsUntilReopened()

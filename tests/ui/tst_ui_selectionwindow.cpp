@@ -303,7 +303,10 @@ void SelectionWindowTest::fileListShowsTheFolderAsItIsNow_data()
     QTest::addColumn<QString>("back"); // how the selection window is reached again
     QTest::addColumn<QStringList>("listed");
 
-    const QStringList saved{u"Физика 2.htm"_s, u"Физика 2.txt"_s, u"Физика.txt"_s};
+    // Before the first folder change the list shows every file, the page and its
+    // package too.
+    const QStringList saved{u"Физика 2.htm"_s, u"Физика 2.scorm.zip"_s, u"Физика 2.txt"_s,
+                            u"Физика.txt"_s};
     QTest::newRow("«Выбор»") << u"Command1"_s << saved;
     QTest::newRow("close box") << u"close"_s << saved;
     // Another program wrote a blank; the teacher double-clicks the folder shown.

@@ -4,11 +4,12 @@
 # examples (a teacher's own files left as they are), the shortcuts and their
 # working folder, the uninstall entry; starts the installed program under Xvfb
 # until its window "  Выбор" shows; makes a page with it as a teacher does and
-# sees Explorer started with the page's native path; opens the manual from its Start-menu
-# shortcut; runs the uninstall entry's commands with the program open and closed and checks
-# their exit codes and what they leave. Also measures the wizard's components list at 96 and
-# 144 dpi with COMPONENTS_FIT.exe, leaving screenshots of it in SCREENSHOTS, and checks the
-# portable zip, the manual in it too.
+# sees Explorer started with the page's native path and the SCORM package beside
+# the page; opens the manual from its Start-menu shortcut; runs the uninstall entry's
+# commands with the program open and closed and checks their exit codes and what they
+# leave. Also measures the wizard's components list at 96 and 144 dpi with
+# COMPONENTS_FIT.exe, leaving screenshots of it in SCREENSHOTS, and checks the portable
+# zip, the manual in it too.
 #   check-setup.sh SETUP.exe PORTABLE.zip COMPONENTS_FIT.exe SCREENSHOTS
 set -euo pipefail
 setup=$(realpath "$1")
@@ -95,7 +96,8 @@ wine "$setup" /S
 wineserver --wait
 
 for file in vopronik.exe qtbase_ru.qm uninstall.exe uninstaller.exe licenses/LICENSE \
-    licenses/licenses.txt licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt; do
+    licenses/licenses.txt licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt \
+    licenses/libzip/LICENSE licenses/zlib/copyright; do
     expect_file "$program/$file"
 done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
@@ -111,6 +113,10 @@ for patch in "$qt_source"/*.diff "$qt_source"/*.patch; do
     [[ ! -e $patch ]] || grep -qF "${patch##*/}" "$program/licenses/licenses.txt" ||
         fail "licenses.txt does not name ${patch##*/}"
 done
+# libzip's source is the Debian package the Linux build links.
+libzip_source=$(dpkg-query -W -f='${source:Version}' libzip-dev)
+grep -qF "libzip $libzip_source " "$program/licenses/licenses.txt" ||
+    fail "licenses.txt does not name libzip $libzip_source"
 for example in "$root"/examples/*.txt; do
     name=$(basename "$example")
     expect_file "$program/examples/$name"
@@ -197,6 +203,8 @@ started=$(cd "$tests_folder" && xvfb-run -a -s "-screen 0 1024x768x24" \
 first_blank=$(cd "$tests_folder" && LC_ALL=C.UTF-8 ls -- *.txt | sort | head -n 1)
 page=$tests_folder/${first_blank%.txt}.htm
 expect_file "$page"
+python3 "$root/tests/core/check_scorm_packages.py" "$page" "${page%.htm}.scorm.zip" \
+    "${first_blank%.txt}" || fail "the program's SCORM package does not read back as it should"
 # Wine's trace writes the command line as a C string: quotes and backslashes
 # escaped, a non-ASCII character as a backslash and four hex digits.
 expected=$(python3 - "$(winepath -w "$page")" <<'PY'

@@ -1,0 +1,16 @@
+#include "page/packagefile.h"
+
+#include "lms/scormpackage.h"
+
+QString packagePath(const Module1& state)
+{
+    return state.WorkFolder + state.PageName + QStringLiteral(".scorm.zip");
+}
+
+FileWrite WritePackage(const Module1& state, const QByteArray& page)
+{
+    const ZipArchive package = scormPackage(state.TestTitle, page);
+    if (!package.ok())
+        return {false, package.error};
+    return writeFileAtomically(packagePath(state), package.bytes);
+}
