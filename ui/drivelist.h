@@ -13,6 +13,14 @@ struct Drive {
     QString label;
 };
 
+// The volume that holds the place. Each call reads the whole mount table.
+Drive volumeHolding(const QString& place);
+
+// This system's part, in drivelist_windows.cpp or drivelist_other.cpp: the
+// volumes a user recognises, and a drive's root as the list shows it.
+QList<Drive> recognisedVolumes();
+QString rootCaption(const QString& root);
+
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
