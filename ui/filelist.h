@@ -18,7 +18,6 @@ public:
 
     QString folder() const { return folder_; }
     void setFolder(const QString& folder);
-    QString pattern() const { return pattern_; }
     // Patterns are separated by ";", as in "*.txt;*.text".
     void setPattern(const QString& pattern);
 

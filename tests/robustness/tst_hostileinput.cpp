@@ -5,6 +5,7 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
+#include "blank/codepage.h"
 #include "blank/filename.h"
 #include "page/generatecommand.h"
 #include "page/pageencoding.h"
@@ -48,8 +49,8 @@ private Q_SLOTS:
     void fileCutOffInACharacter();
     void typedTextLoadsBackAsSaved_data();
     void typedTextLoadsBackAsSaved();
-    void codePageFitIsTold_data();
-    void codePageFitIsTold();
+    void savedInTheCodePageWhenTheTextFits_data();
+    void savedInTheCodePageWhenTheTextFits();
 
     void markupNextToCharactersOutsideTheCodePage_data();
     void markupNextToCharactersOutsideTheCodePage();
@@ -193,7 +194,7 @@ void TestHostileInput::typedTextLoadsBackAsSaved()
     QCOMPARE(loaded.preview, std::optional<QString>(ended));
 }
 
-void TestHostileInput::codePageFitIsTold_data()
+void TestHostileInput::savedInTheCodePageWhenTheTextFits_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fits");
@@ -203,11 +204,17 @@ void TestHostileInput::codePageFitIsTold_data()
     QTest::newRow("emoji") << u"🙂"_s << false;
 }
 
-void TestHostileInput::codePageFitIsTold()
+// "Сохранить" writes Windows-1251 when every character has a byte there, and
+// UTF-8 behind its mark otherwise, so that no character is lost.
+void TestHostileInput::savedInTheCodePageWhenTheTextFits()
 {
     QFETCH(QString, text);
     QFETCH(bool, fits);
-    QCOMPARE(fitsCodePage(text), fits);
+    QVERIFY(saveBlank(state_, u"Кодировка"_s, text, prompts_));
+    const QString ended = text + u"\r\n"_s;
+    const QByteArray expected =
+        fits ? encodeWindows1251(ended).value() : QByteArray("\xEF\xBB\xBF") + ended.toUtf8();
+    QCOMPARE(readBytes(folder_->filePath(u"Кодировка.txt"_s)), expected);
 }
 
 void TestHostileInput::markupNextToCharactersOutsideTheCodePage_data()
