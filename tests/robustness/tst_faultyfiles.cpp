@@ -4,18 +4,13 @@
 // earlier blank unless it read a new one.
 
 #include "blank/blankfile.h"
-#include "blank/blankparser.h"
 #include "faults.h"
-#include "page/generatecommand.h"
+#include "support/corefixture.h"
 #include "support/fixtures.h"
-#include "support/forcedsource.h"
-#include "support/recordingviewer.h"
-#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -27,7 +22,6 @@ Q_DECLARE_METATYPE(Lock::Kind)
 
 namespace {
 
-const QString EarlierBlank = u"earlier blank\r\n"_s;
 const QString ViewQuestion = u"Просматривать будем?"_s;
 
 bool makeFifo(const QString& path)
@@ -43,7 +37,7 @@ bool makeSymlink(const QString& target, const QString& link)
 
 } // namespace
 
-class TestFaultyFiles : public QObject {
+class TestFaultyFiles : public CoreFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -64,48 +58,18 @@ private Q_SLOTS:
     void pageNameTakenByAFifo();
 
 private:
-    QString path(const QString& name) const { return folder_->filePath(name); }
-    SelectionBoxes load(const QString& name);
-    void generate(const QString& title, int blocks);
     void writeOldFiles();
     void verifyErrorReported(qsizetype shown);
-
-    std::optional<QTemporaryDir> folder_;
-    Module1 state_;
-    QString lineBuffer_;
-    qint16 fileLineCount_ = -1;
-    ScriptedPrompts prompts_;
-    RecordingViewer viewer_;
-    ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
 
 void TestFaultyFiles::init()
 {
-    folder_.emplace(scratchTemplate());
-    QVERIFY(folder_->isValid());
-    state_ = Module1{};
-    startUp(state_, folder_->path());
-    state_.BlankText = EarlierBlank;
-    fileLineCount_ = -1;
-    prompts_ = ScriptedPrompts{};
-    viewer_ = RecordingViewer{};
+    QVERIFY(startFresh(scratchTemplate()));
 }
 
 void TestFaultyFiles::cleanup()
 {
     folder_.reset();
-}
-
-SelectionBoxes TestFaultyFiles::load(const QString& name)
-{
-    return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
-}
-
-void TestFaultyFiles::generate(const QString& title, int blocks)
-{
-    const QString text = crlfText(blankLines(blocks));
-    Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
-             {prompts_, viewer_, draws_});
 }
 
 void TestFaultyFiles::writeOldFiles()
@@ -179,8 +143,7 @@ void TestFaultyFiles::lockedPageWriteKeepsEveryFile()
 
     prompts_.queueText(u"2"_s);
     prompts_.queueText(u"Физика"_s); // keep the name: replace the old page
-    generate(u"Физика"_s, 2);
-    QVERIFY(prompts_.allAnswered());
+    generate(u"Физика"_s, crlfText(blankLines(2)));
     verifyErrorReported(3);
     QVERIFY(!prompts_.texts().contains(ViewQuestion));
     QVERIFY(viewer_.opened.isEmpty());
@@ -216,8 +179,7 @@ void TestFaultyFiles::namesAtTheLengthLimit()
         prompts_.queueText(u"1"_s);
         if (fits)
             prompts_.queueYesNo(false);
-        generate(title, 1);
-        QVERIFY(prompts_.allAnswered());
+        generate(title, crlfText(blankLines(1)));
     } else {
         QCOMPARE(saveBlank(state_, title, u"Вопрос\r\n"_s, prompts_), fits);
     }
@@ -346,9 +308,8 @@ void TestFaultyFiles::pageNameTakenByAFifo()
     prompts_.queueText(u"1"_s);
     prompts_.queueText(u"Физика"_s); // keep the name
     prompts_.queueYesNo(false);
-    generate(u"Физика"_s, 1);
+    generate(u"Физика"_s, crlfText(blankLines(1)));
     QVERIFY2(!watchdog.stop(), "the clash test waited for a writer to the FIFO");
-    QVERIFY(prompts_.allAnswered());
     QCOMPARE(prompts_.shown()[1].text,
              u"Файл с таким именеи уже существует, пожалуйста измените его"_s);
     QVERIFY(QFileInfo(path(u"Физика.htm"_s)).isFile());

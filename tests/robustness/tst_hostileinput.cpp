@@ -7,16 +7,11 @@
 #include "blank/blanktext.h"
 #include "blank/codepage.h"
 #include "blank/filename.h"
-#include "page/generatecommand.h"
 #include "page/pageencoding.h"
-#include "page/pagewriter.h"
+#include "support/corefixture.h"
 #include "support/fixtures.h"
-#include "support/forcedsource.h"
-#include "support/recordingviewer.h"
-#include "support/scriptedprompts.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,12 +32,10 @@ QStringList entries(const QString& folder)
 
 } // namespace
 
-class TestHostileInput : public QObject {
+class TestHostileInput : public CoreFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-
     void oddBytesSurviveLoadSaveAndPage_data();
     void oddBytesSurviveLoadSaveAndPage();
     void fileCutOffInACharacter_data();
@@ -61,41 +54,7 @@ private Q_SLOTS:
 
     void titles_data();
     void titles();
-
-private:
-    SelectionBoxes load(const QString& name);
-    void generate(const QString& title, const QString& text);
-
-    std::optional<QTemporaryDir> folder_;
-    Module1 state_;
-    QString lineBuffer_;
-    qint16 fileLineCount_ = -1;
-    ScriptedPrompts prompts_;
-    RecordingViewer viewer_;
-    ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
-
-void TestHostileInput::init()
-{
-    folder_.emplace();
-    QVERIFY(folder_->isValid());
-    state_ = Module1{};
-    startUp(state_, folder_->path());
-    state_.BlankText = u"earlier blank\r\n"_s;
-    prompts_ = ScriptedPrompts{};
-    viewer_ = RecordingViewer{};
-}
-
-SelectionBoxes TestHostileInput::load(const QString& name)
-{
-    return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
-}
-
-void TestHostileInput::generate(const QString& title, const QString& text)
-{
-    Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
-             {prompts_, viewer_, draws_});
-}
 
 void TestHostileInput::oddBytesSurviveLoadSaveAndPage_data()
 {
@@ -131,7 +90,6 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage()
     prompts_.queueText(u"1"_s);
     prompts_.queueYesNo(false);
     generate(u"Чужой"_s, editorText);
-    QVERIFY(prompts_.allAnswered());
     const QString page = pageAsShown(readBytes(folder_->filePath(u"Чужой.htm"_s)));
     QVERIFY2(page.contains(u"<LI><B id=Q0>"_s + question + u"</B> "_s),
              qPrintable(page.left(2000)));
@@ -284,7 +242,6 @@ void TestHostileInput::questionOf100000Characters()
     prompts_.queueText(u"2"_s);
     prompts_.queueYesNo(false);
     generate(u"Длинный вопрос"_s, crlfText(lines));
-    QVERIFY(prompts_.allAnswered());
     const QString page = pageAsShown(readBytes(folder_->filePath(u"Длинный вопрос.htm"_s)));
     QVERIFY(page.contains(u"\r\n<LI><B id=Q1>"_s + lines[4] + u"</B> \r\n"_s));
     QVERIFY(page.contains(u"var k=[1,2]\r\n"_s));
@@ -345,7 +302,6 @@ void TestHostileInput::titles()
         prompts_.queueText(proposed);
     prompts_.queueYesNo(true);
     generate(title, text);
-    QVERIFY(prompts_.allAnswered());
     if (!usable) {
         QCOMPARE(prompts_.shown()[1].text, UnusableNamePrompt);
         QCOMPARE(prompts_.shown()[1].defaultAnswer, proposed);
