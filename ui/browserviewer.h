@@ -6,6 +6,7 @@
 
 #include "page/viewerstart.h"
 
+// The page viewer of the running program: the user's browser.
 class BrowserViewer final : public ViewerStart {
 public:
     bool open(const QString& pagePath) override;

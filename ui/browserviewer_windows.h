@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+// A program and its arguments, started without a shell.
 struct ViewerCommand {
     QString program;
     QStringList arguments;

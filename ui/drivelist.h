@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+// A drive of the drive list: where it starts and what it is called.
 struct Drive {
     QString root; // with "/" separators, ending in "/"
     QString label;
@@ -21,6 +22,7 @@ Drive volumeHolding(const QString& place);
 QList<Drive> recognisedVolumes();
 QString rootCaption(const QString& root);
 
+// The selection window's drive list, Drive1.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:

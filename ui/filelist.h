@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QString>
 
+// The selection window's file list, File1.
 class FileList : public QListWidget {
     Q_OBJECT
 public:

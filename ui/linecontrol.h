@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
+// A separator line of the control tables.
 class LineControl : public QWidget {
     Q_OBJECT
 public:
