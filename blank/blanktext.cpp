@@ -68,11 +68,6 @@ QString decodeBlank(QByteArrayView bytes)
     return decodeWindows1251(bytes);
 }
 
-bool fitsCodePage(const QString& text)
-{
-    return encodeWindows1251(text).has_value();
-}
-
 QByteArray encodeBlank(const QString& text)
 {
     // Code-page bytes that happen to be valid UTF-8 ("Рђ" is D0 90, "А" in UTF-8)

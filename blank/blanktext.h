@@ -15,6 +15,3 @@ QString decodeBlank(QByteArrayView bytes);
 
 // Windows-1251 when that loads back as the same text, UTF-8 with the mark otherwise.
 QByteArray encodeBlank(const QString& text);
-
-// True when every character of the text has a Windows-1251 byte.
-bool fitsCodePage(const QString& text);

@@ -9,6 +9,7 @@
 
 #include <array>
 
+// The shared state: what the windows and the commands read and write, passed by reference.
 struct Module1 {
     // Slot 0 is never written; question q uses slots 4q+1 .. 4q+4, so ten
     // questions fit and slot 41 holds a line that no question uses.

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+// The user's dialogs as the logic sees them: a message, a yes/no question, a text to type.
 class Prompts {
 public:
     enum class Icon { None, Information };

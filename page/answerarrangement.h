@@ -12,6 +12,7 @@
 // Slot offsets within a question's block: 2 is the right answer, 3 and 4 the wrong ones.
 using RadioOffsets = std::array<int, 3>;
 
+// One of the three answer orders: the key digit it gives and where its radios take their answers.
 struct Arrangement {
     int keyDigit;
     RadioOffsets offsets;

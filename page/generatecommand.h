@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+// What the generate command works with: the dialogs, the viewer and the draws.
 struct GenerateServices {
     Prompts& prompts;
     ViewerStart& viewer;

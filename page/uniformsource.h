@@ -7,6 +7,7 @@
 
 #include <random>
 
+// The draws behind the answer orders: numbers in [0, 1), seeded once per page.
 class UniformSource {
 public:
     virtual ~UniformSource() = default;
@@ -14,6 +15,7 @@ public:
     virtual double next() = 0;
 };
 
+// The program's draws: a Mersenne Twister, uniform in [0, 1).
 class StandardUniformSource final : public UniformSource {
 public:
     void seed(quint32 value) override { engine_.seed(value); }

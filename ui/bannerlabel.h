@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRectF>
 
+// The editing window's banner: one line of text, centred in the label by its ink.
 class BannerLabel final : public QLabel {
     Q_OBJECT
 public:

@@ -6,21 +6,8 @@
 
 #include "page/viewerstart.h"
 
-#include <QStringList>
-
+// The page viewer of the running program: the user's browser.
 class BrowserViewer final : public ViewerStart {
 public:
     bool open(const QString& pagePath) override;
 };
-
-#ifdef Q_OS_WIN
-struct ViewerCommand {
-    QString program;
-    QStringList arguments;
-};
-
-// Explorer by its full path in the Windows folder: a bare "explorer.exe"
-// would first be looked for beside the program and in the current folder,
-// where anyone who can leave a file in the teacher's folder could plant one.
-ViewerCommand explorerCommand(const QString& pagePath);
-#endif

@@ -8,6 +8,7 @@
 
 #include <QProxyStyle>
 
+// The windows' button style: a caption gets the button's whole height inside its edge.
 class CaptionRoomStyle final : public QProxyStyle {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 
 class QWidget;
 
+// The prompts of the running program: Qt's modal message boxes and input dialogs.
 class DialogPrompts final : public Prompts {
 public:
     void message(const QString& text, const QString& caption, Icon icon) override;

@@ -1,5 +1,7 @@
 #include "ui/drivelist.h"
 
+#include "blank/module1.h"
+
 #include <QDir>
 #include <QStorageInfo>
 
@@ -7,38 +9,28 @@
 
 namespace {
 
-QString withSlash(const QString& root)
+// A root listed twice keeps the label it was listed with first.
+void addUnlisted(QList<Drive>& drives, const Drive& drive)
 {
-    return root.endsWith(u'/') ? root : root + u'/';
+    const bool listed = std::any_of(drives.cbegin(), drives.cend(), [&drive](const Drive& d) {
+        return d.root.compare(drive.root, Qt::CaseInsensitive) == 0;
+    });
+    if (!listed)
+        drives.append(drive);
 }
 
-#ifndef Q_OS_WIN
-// Removable media and hand-made mounts; pseudo and system volumes stay out.
-bool isUserMount(const QString& root)
-{
-    return root.startsWith(u"/media/") || root.startsWith(u"/run/media/") ||
-           root.startsWith(u"/mnt/");
-}
-#endif
-
-// Windows shows a drive as its letter in lower case with the colon ("c:"),
-// Linux a volume by its mount path; the label follows in brackets.
+// The root as this system writes it, the label after it in brackets.
 QString captionOf(const Drive& drive)
 {
-#ifdef Q_OS_WIN
-    const QString root = drive.root.size() == 3 && drive.root[1] == u':'
-                             ? drive.root.left(2).toLower()
-                             : QDir::toNativeSeparators(drive.root);
-#else
-    const QString root = drive.root;
-#endif
+    const QString root = rootCaption(drive.root);
     return drive.label.isEmpty() ? root : root + QStringLiteral(" [") + drive.label + u']';
 }
 
 int indexOfDriveHolding(const QList<Drive>& drives, const QString& folder)
 {
     // The longest root that is a prefix wins, so /media/stick beats /.
-    const QString path = withSlash(QDir::fromNativeSeparators(QDir(folder).absolutePath()));
+    const QString path =
+        withTrailingSeparator(QDir::fromNativeSeparators(QDir(folder).absolutePath()));
     int best = -1;
     for (int i = 0; i < drives.size(); ++i) {
         const QString& root = drives[i].root;
@@ -51,6 +43,12 @@ int indexOfDriveHolding(const QList<Drive>& drives, const QString& folder)
 
 } // namespace
 
+Drive volumeHolding(const QString& place)
+{
+    const QStorageInfo volume(place);
+    return {withTrailingSeparator(volume.rootPath()), volume.name()};
+}
+
 DriveList::DriveList(QWidget* parent)
     : QComboBox(parent)
 {
@@ -60,33 +58,9 @@ DriveList::DriveList(QWidget* parent)
 QList<Drive> DriveList::systemDrives(const QString& folder)
 {
     QList<Drive> drives;
-    const auto add = [&drives](const QString& root, const QString& label) {
-        for (const Drive& d : std::as_const(drives)) {
-            if (d.root.compare(root, Qt::CaseInsensitive) == 0)
-                return;
-        }
-        drives.append({root, label});
-    };
-    // Each QStorageInfo reads the whole mount table, so one for each place.
-    const auto addVolumeOf = [&add](const QString& place) {
-        const QStorageInfo volume(place);
-        add(withSlash(volume.rootPath()), volume.name());
-    };
-#ifdef Q_OS_WIN
-    for (const QFileInfo& letter : QDir::drives()) {
-        const QStorageInfo volume(letter.absolutePath());
-        add(withSlash(letter.absolutePath()), volume.isReady() ? volume.name() : QString());
-    }
-#else
-    add(QStringLiteral("/"), QStorageInfo::root().name());
-    addVolumeOf(QDir::homePath());
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = withSlash(volume.rootPath());
-        if (volume.isValid() && isUserMount(root))
-            add(root, volume.name());
-    }
-#endif
-    addVolumeOf(folder);
+    for (const Drive& drive : recognisedVolumes())
+        addUnlisted(drives, drive);
+    addUnlisted(drives, volumeHolding(folder));
     std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) {
         return a.root.compare(b.root, Qt::CaseInsensitive) < 0;
     });

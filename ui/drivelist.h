@@ -8,11 +8,21 @@
 #include <QList>
 #include <QString>
 
+// A drive of the drive list: where it starts and what it is called.
 struct Drive {
     QString root; // with "/" separators, ending in "/"
     QString label;
 };
 
+// The volume that holds the place. Each call reads the whole mount table.
+Drive volumeHolding(const QString& place);
+
+// This system's part, in drivelist_windows.cpp or drivelist_other.cpp: the
+// volumes a user recognises, and a drive's root as the list shows it.
+QList<Drive> recognisedVolumes();
+QString rootCaption(const QString& root);
+
+// The selection window's drive list, Drive1.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:

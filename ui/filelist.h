@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QString>
 
+// The selection window's file list, File1.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
@@ -18,7 +19,6 @@ public:
 
     QString folder() const { return folder_; }
     void setFolder(const QString& folder);
-    QString pattern() const { return pattern_; }
     // Patterns are separated by ";", as in "*.txt;*.text".
     void setPattern(const QString& pattern);
 

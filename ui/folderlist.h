@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QString>
 
+// The selection window's folder list, Dir1.
 class FolderList : public QListWidget {
     Q_OBJECT
 public:

@@ -9,7 +9,6 @@
 #include "ui/folderlist.h"
 #include "ui/form2.h"
 #include "ui/frmabout.h"
-#include "ui/linecontrol.h"
 #include "ui/look.h"
 
 #include <QCloseEvent>
@@ -43,68 +42,47 @@ QString lineCountWarning(int lines)
 Form1::Form1(Services& services)
     : services_(services)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setUpWindow(this, QStringLiteral("Form1"), {592, 453}, WindowFrame::Resizable);
     setWindowTitle(QStringLiteral("  Выбор"));
-    setWindowIcon(look::programIcon());
-    resize(592, 453);
-    setPalette(look::formPalette());
+    const QFont buttonFont = look::arial(12, look::Bold);
 
-    Label1 = placeLabel(this, QStringLiteral("Label1"), look::ProgramTitle, {88, 8, 393, 41});
-    Label1->setFont(look::arial(24, look::Bold));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(Label1, look::Navy);
+    Label1 = placeHeading(this, QStringLiteral("Label1"), look::ProgramTitle, {88, 8, 393, 41},
+                          look::arial(24, look::Bold), look::Navy);
 
     Command5 = placeButton(this, QStringLiteral("Command5"), {}, {536, 8, 41, 41});
     Command5->setIcon(look::programIcon());
     Command5->setIconSize({32, 32});
 
-    Label3 =
-        placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Выбери"), {16, 64, 105, 25});
-    Label3->setFont(look::arial(14.25, look::Bold));
-    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(Label3, look::Red);
+    Label3 = placeHeading(this, QStringLiteral("Label3"), QStringLiteral("Выбери"),
+                          {16, 64, 105, 25}, look::arial(14.25, look::Bold), look::Red);
 
     Command2 = placeButton(this, QStringLiteral("Command2"), QStringLiteral("Проверить - Ввести"),
-                           {144, 64, 177, 33});
-    Command2->setFont(look::arial(12, look::Bold));
+                           {144, 64, 177, 33}, buttonFont);
     Command3 = placeButton(this, QStringLiteral("Command3"), QStringLiteral("Сгенерировать"),
-                           {336, 64, 145, 33});
-    Command3->setFont(look::arial(12, look::Bold));
-    Command6 =
-        placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"), {496, 64, 81, 33});
-    Command6->setFont(look::arial(12, look::Bold));
+                           {336, 64, 145, 33}, buttonFont);
+    Command6 = placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"),
+                           {496, 64, 81, 33}, buttonFont);
 
-    auto* line1 = new LineControl({16, 112}, {576, 112}, 3, look::LineBlue, this);
-    line1->setObjectName(QStringLiteral("Line1"));
+    placeLine(this, QStringLiteral("Line1"), {16, 112}, {576, 112}, 3, look::LineBlue);
 
-    File1 = new FileList(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(16, 128, 169, 123);
+    File1 = placeControl<FileList>(this, QStringLiteral("File1"), {16, 128, 169, 123});
 
     Command4 = placeButton(this, QStringLiteral("Command4"), QStringLiteral("Создать новый"),
-                           {408, 128, 169, 25});
-    Command4->setFont(look::arial(12, look::Bold));
+                           {408, 128, 169, 25}, buttonFont);
 
     Label2 = placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Введи название теста"),
-                        {208, 136, 169, 17});
-    Label2->setFont(look::msSansSerif(9.75, look::Italic));
+                        {208, 136, 169, 17}, look::msSansSerif(9.75, look::Italic));
     // The italic В leans out of its cell on the left: scaled, its edge would be clipped.
     Label2->setIndent(1);
 
-    Text2 = placeLineBox(this, QStringLiteral("Text2"), {208, 168, 369, 25});
-    Text2->setFont(look::arial(9.75, look::Bold));
+    Text2 = placeLineBox(this, QStringLiteral("Text2"), {208, 168, 369, 25},
+                         look::arial(9.75, look::Bold));
     Text2->setText(DefaultTitle);
 
-    Text1 = placeTextBox(this, QStringLiteral("Text1"), {208, 216, 369, 217});
-    Text1->setFont(look::arial(9.75));
+    Text1 = placeTextBox(this, QStringLiteral("Text1"), {208, 216, 369, 217}, look::arial(9.75));
 
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(16, 272, 169, 111);
-
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(16, 408, 169, 21);
+    Dir1 = placeControl<FolderList>(this, QStringLiteral("Dir1"), {16, 272, 169, 111});
+    Drive1 = placeControl<DriveList>(this, QStringLiteral("Drive1"), {16, 408, 169, 21});
 
     // The lists open on the current directory, listing all its files.
     const QString current = QDir::currentPath();

@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+// The selection window: the program starts and ends with it; a blank is picked here.
 class Form1 : public QWidget {
     Q_OBJECT
 public:

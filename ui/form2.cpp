@@ -6,7 +6,6 @@
 #include "ui/bannerlabel.h"
 #include "ui/boxtext.h"
 #include "ui/controls.h"
-#include "ui/linecontrol.h"
 #include "ui/look.h"
 
 #include <QCloseEvent>
@@ -18,11 +17,9 @@
 Form2::Form2(Services& services)
     : services_(services)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setUpWindow(this, QStringLiteral("Form2"), {584, 459}, WindowFrame::Resizable);
     setWindowTitle(QStringLiteral("  Правка-Ввод"));
-    setWindowIcon(look::programIcon());
-    resize(584, 459);
-    setPalette(look::formPalette());
+    const QFont buttonFont = look::arial(12, look::Bold);
 
     // The line of a 24-point font is taller than the label.
     Label1 = new BannerLabel(look::ProgramTitle, this);
@@ -31,42 +28,32 @@ Form2::Form2(Services& services)
     Label1->setFont(look::arial(24, look::Bold));
     setTextColour(Label1, look::Navy);
 
-    Command1 =
-        placeButton(this, QStringLiteral("Command1"), QStringLiteral("Выбор"), {16, 56, 105, 33});
-    Command1->setFont(look::arial(12, look::Bold));
+    Command1 = placeButton(this, QStringLiteral("Command1"), QStringLiteral("Выбор"),
+                           {16, 56, 105, 33}, buttonFont);
 
-    Label2 = placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Проверь - Введи"),
-                        {136, 56, 177, 25});
-    Label2->setFont(look::arial(14.25, look::Bold));
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(Label2, look::Red);
+    Label2 = placeHeading(this, QStringLiteral("Label2"), QStringLiteral("Проверь - Введи"),
+                          {136, 56, 177, 25}, look::arial(14.25, look::Bold), look::Red);
 
     Command3 = placeButton(this, QStringLiteral("Command3"), QStringLiteral("Сгенерировать"),
-                           {328, 56, 145, 33});
-    Command3->setFont(look::arial(12, look::Bold));
-    Command6 =
-        placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"), {488, 56, 81, 33});
-    Command6->setFont(look::arial(12, look::Bold));
+                           {328, 56, 145, 33}, buttonFont);
+    Command6 = placeButton(this, QStringLiteral("Command6"), QStringLiteral("Выйти"),
+                           {488, 56, 81, 33}, buttonFont);
 
-    auto* line1 = new LineControl({16, 104}, {568, 104}, 3, look::LineBlue, this);
-    line1->setObjectName(QStringLiteral("Line1"));
+    placeLine(this, QStringLiteral("Line1"), {16, 104}, {568, 104}, 3, look::LineBlue);
 
     Command2 = placeButton(this, QStringLiteral("Command2"), QStringLiteral("Подсказка"),
-                           {488, 112, 81, 33});
-    Command2->setFont(look::arial(9.75, look::Bold));
+                           {488, 112, 81, 33}, look::arial(9.75, look::Bold));
 
     Label3 = placeLabel(this, QStringLiteral("Label3"), QStringLiteral("Тема теста"),
-                        {16, 128, 113, 17});
-    Label3->setFont(look::arial(9.75, look::Bold | look::Italic));
+                        {16, 128, 113, 17}, look::arial(9.75, look::Bold | look::Italic));
 
-    Text2 = placeLineBox(this, QStringLiteral("Text2"), {16, 152, 553, 25});
-    Text2->setFont(look::arial(9.75, look::Bold));
+    Text2 = placeLineBox(this, QStringLiteral("Text2"), {16, 152, 553, 25},
+                         look::arial(9.75, look::Bold));
 
-    auto* line4 = new LineControl({16, 184}, {568, 184}, 3, look::LineBlue, this);
-    line4->setObjectName(QStringLiteral("Line4"));
+    placeLine(this, QStringLiteral("Line4"), {16, 184}, {568, 184}, 3, look::LineBlue);
 
-    Text1 = placeTextBox(this, QStringLiteral("Text1"), {16, 200, 553, 249});
-    Text1->setFont(look::arial(12, look::Bold));
+    Text1 = placeTextBox(this, QStringLiteral("Text1"), {16, 200, 553, 249},
+                         look::arial(12, look::Bold));
 
     // Lies over the content box's corner and stays in front of it.
     Command8 = placeButton(this, QStringLiteral("Command8"), QStringLiteral("Сохранить"),

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+// The editing window: a blank is typed, saved and turned into a page here.
 class Form2 : public QWidget {
     Q_OBJECT
 public:

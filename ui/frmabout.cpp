@@ -1,7 +1,6 @@
 #include "ui/frmabout.h"
 
 #include "ui/controls.h"
-#include "ui/linecontrol.h"
 #include "ui/look.h"
 
 #include <QLabel>
@@ -22,11 +21,8 @@ frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setUpWindow(this, QStringLiteral("frmAbout"), {382, 254}, WindowFrame::FixedSize);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(look::programIcon());
-    setFixedSize(382, 254);
-    setPalette(look::formPalette());
     // The lines were measured in the classic dialog font; larger desktop fonts would cut them off.
     setFont(look::msSansSerif(8));
 
@@ -51,10 +47,8 @@ frmAbout::frmAbout(QWidget* parent)
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Grey over white gives an etched separator.
-    auto* white = new LineControl({7, 153}, {377, 153}, 2, Qt::white, this);
-    white->setObjectName(QStringLiteral("Line1(0)"));
-    auto* grey = new LineControl({6, 152}, {377, 152}, 1, QColor(0x80, 0x80, 0x80), this);
-    grey->setObjectName(QStringLiteral("Line1(1)"));
+    placeLine(this, QStringLiteral("Line1(0)"), {7, 153}, {377, 153}, 2, Qt::white);
+    placeLine(this, QStringLiteral("Line1(1)"), {6, 152}, {377, 152}, 1, QColor(0x80, 0x80, 0x80));
 
     lblDisclaimer = label(QStringLiteral("lblDisclaimer"),
                           QStringLiteral("Вопроник — генератор тестов"), {16, 168, 258, 15}, this);

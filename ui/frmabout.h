@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 
+// The About window: the program's name, version and purpose.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:

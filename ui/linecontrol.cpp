@@ -32,11 +32,6 @@ LineControl::LineControl(QPoint from, QPoint to, int width, QColor colour, QWidg
     to_ = to - strip.topLeft();
 }
 
-QLine LineControl::line() const
-{
-    return {from_ + pos(), to_ + pos()};
-}
-
 void LineControl::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);

@@ -5,19 +5,14 @@
 // screen readers hear a separator.
 
 #include <QColor>
-#include <QLine>
 #include <QPoint>
 #include <QWidget>
 
+// A separator line of the control tables.
 class LineControl : public QWidget {
     Q_OBJECT
 public:
     LineControl(QPoint from, QPoint to, int width, QColor colour, QWidget* parent);
-
-    // In the parent's coordinates, as it was placed.
-    QLine line() const;
-    int penWidth() const { return width_; }
-    QColor colour() const { return colour_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

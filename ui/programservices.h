@@ -10,6 +10,7 @@
 #include "ui/dialogprompts.h"
 #include "ui/services.h"
 
+// The services of the running program, owned by the start-up for the whole run.
 class ProgramServices {
 public:
     ProgramServices();

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+// The windows' shared services: the state, the dialogs, the viewer, the draws and the quit.
 struct Services {
     Module1& state;
     Prompts& prompts;

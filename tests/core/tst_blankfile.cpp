@@ -1,13 +1,12 @@
 #include "blank/blankfile.h"
 #include "blank/blanktext.h"
 #include "blank/codepage.h"
+#include "support/corefixture.h"
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"
-#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,12 +36,10 @@ QStringList numberedLines(int count)
 
 } // namespace
 
-class TestBlankFile : public QObject {
+class TestBlankFile : public CoreFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-
     void loadsAcceptedFiles_data();
     void loadsAcceptedFiles();
     void tooManyLinesIsNotABlank_data();
@@ -63,31 +60,7 @@ private Q_SLOTS:
     void unusableTitleIsNotSaved();
     void failedSaveLeavesOldFile_data();
     void failedSaveLeavesOldFile();
-
-private:
-    SelectionBoxes load(const QString& name);
-
-    std::optional<QTemporaryDir> folder_;
-    Module1 state_;
-    qint16 fileLineCount_ = -1;
-    ScriptedPrompts prompts_;
 };
-
-void TestBlankFile::init()
-{
-    folder_.emplace();
-    QVERIFY(folder_->isValid());
-    state_ = Module1{};
-    startUp(state_, folder_->path());
-    state_.BlankText = u"earlier blank\r\n"_s;
-    fileLineCount_ = -1;
-    prompts_ = ScriptedPrompts{};
-}
-
-SelectionBoxes TestBlankFile::load(const QString& name)
-{
-    return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
-}
 
 void TestBlankFile::loadsAcceptedFiles_data()
 {

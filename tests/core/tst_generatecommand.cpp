@@ -1,18 +1,13 @@
-#include "blank/blankparser.h"
 #include "blank/savefile.h"
 #include "page/generatecommand.h"
-#include "page/pagewriter.h"
+#include "support/corefixture.h"
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"
-#include "support/forcedsource.h"
 #include "support/heldfile.h"
-#include "support/recordingviewer.h"
-#include "support/scriptedprompts.h"
 #include "support/zipentries.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -57,12 +52,10 @@ QByteArray packagedPage(const QString& packagePath)
 
 } // namespace
 
-class TestGenerateCommand : public QObject {
+class TestGenerateCommand : public CoreFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-
     void proposesCountFromLines_data();
     void proposesCountFromLines();
     void fewerQuestionsThanBlocks();
@@ -93,38 +86,10 @@ private Q_SLOTS:
     void failedPackageIsReportedBeforeTheViewQuestion();
 
 private:
-    void generate(const QString& title, const QString& text);
-    QString pageFile(const QString& name) const { return folder_->filePath(name + u".htm"_s); }
-    QString packageFile(const QString& name) const
-    {
-        return folder_->filePath(name + u".scorm.zip"_s);
-    }
+    QString pageFile(const QString& name) const { return path(name + u".htm"_s); }
+    QString packageFile(const QString& name) const { return path(name + u".scorm.zip"_s); }
     QStringList folderEntries() const;
-
-    std::optional<QTemporaryDir> folder_;
-    Module1 state_;
-    QString lineBuffer_;
-    ScriptedPrompts prompts_;
-    RecordingViewer viewer_;
-    ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
-
-void TestGenerateCommand::init()
-{
-    folder_.emplace();
-    QVERIFY(folder_->isValid());
-    state_ = Module1{};
-    startUp(state_, folder_->path());
-    prompts_ = ScriptedPrompts{};
-    viewer_ = RecordingViewer{};
-}
-
-void TestGenerateCommand::generate(const QString& title, const QString& text)
-{
-    const auto toMass = [&] { parseBlank(state_, lineBuffer_, text, prompts_); };
-    Generate(state_, title, toMass, {prompts_, viewer_, draws_});
-    QVERIFY2(prompts_.allAnswered(), "a queued answer was not asked for");
-}
 
 QStringList TestGenerateCommand::folderEntries() const
 {

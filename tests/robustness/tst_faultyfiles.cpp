@@ -4,20 +4,15 @@
 // and keep the earlier blank unless it read a new one.
 
 #include "blank/blankfile.h"
-#include "blank/blankparser.h"
 #include "faults.h"
-#include "page/generatecommand.h"
 #include "page/packagefile.h"
 #include "page/pagewriter.h"
+#include "support/corefixture.h"
 #include "support/fixtures.h"
-#include "support/forcedsource.h"
-#include "support/recordingviewer.h"
-#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -29,7 +24,6 @@ Q_DECLARE_METATYPE(Lock::Kind)
 
 namespace {
 
-const QString EarlierBlank = u"earlier blank\r\n"_s;
 const QString ViewQuestion = u"Просматривать будем?"_s;
 
 bool makeFifo(const QString& path)
@@ -45,7 +39,7 @@ bool makeSymlink(const QString& target, const QString& link)
 
 } // namespace
 
-class TestFaultyFiles : public QObject {
+class TestFaultyFiles : public CoreFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -69,48 +63,18 @@ private Q_SLOTS:
     void pageNameTakenByAFifo();
 
 private:
-    QString path(const QString& name) const { return folder_->filePath(name); }
-    SelectionBoxes load(const QString& name);
-    void generate(const QString& title, int blocks);
     void writeOldFiles();
     void verifyErrorReported(qsizetype shown);
-
-    std::optional<QTemporaryDir> folder_;
-    Module1 state_;
-    QString lineBuffer_;
-    qint16 fileLineCount_ = -1;
-    ScriptedPrompts prompts_;
-    RecordingViewer viewer_;
-    ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
 
 void TestFaultyFiles::init()
 {
-    folder_.emplace(scratchTemplate());
-    QVERIFY(folder_->isValid());
-    state_ = Module1{};
-    startUp(state_, folder_->path());
-    state_.BlankText = EarlierBlank;
-    fileLineCount_ = -1;
-    prompts_ = ScriptedPrompts{};
-    viewer_ = RecordingViewer{};
+    QVERIFY(startFresh(scratchTemplate()));
 }
 
 void TestFaultyFiles::cleanup()
 {
     folder_.reset();
-}
-
-SelectionBoxes TestFaultyFiles::load(const QString& name)
-{
-    return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
-}
-
-void TestFaultyFiles::generate(const QString& title, int blocks)
-{
-    const QString text = crlfText(blankLines(blocks));
-    Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
-             {prompts_, viewer_, draws_});
 }
 
 void TestFaultyFiles::writeOldFiles()
@@ -185,8 +149,7 @@ void TestFaultyFiles::lockedPageWriteKeepsEveryFile()
 
     prompts_.queueText(u"2"_s);
     prompts_.queueText(u"Физика"_s); // keep the name: replace the old page
-    generate(u"Физика"_s, 2);
-    QVERIFY(prompts_.allAnswered());
+    generate(u"Физика"_s, crlfText(blankLines(2)));
     verifyErrorReported(3);
     QVERIFY(!prompts_.texts().contains(ViewQuestion));
     QVERIFY(viewer_.opened.isEmpty());
@@ -231,7 +194,7 @@ void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()
     prompts_.queueText(u"2"_s);
     prompts_.queueText(u"Физика"_s); // keep the name: replace both files
     prompts_.queueYesNo(false);
-    generate(u"Физика"_s, 2);
+    generate(u"Физика"_s, crlfText(blankLines(2)));
     QVERIFY(prompts_.allAnswered());
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
     QCOMPARE(shown.size(), 4);
@@ -280,8 +243,7 @@ void TestFaultyFiles::namesAtTheLengthLimit()
         prompts_.queueText(u"1"_s);
         if (fits)
             prompts_.queueYesNo(false);
-        generate(title, 1);
-        QVERIFY(prompts_.allAnswered());
+        generate(title, crlfText(blankLines(1)));
     } else {
         QCOMPARE(saveBlank(state_, title, u"Вопрос\r\n"_s, prompts_), fits);
     }
@@ -420,9 +382,8 @@ void TestFaultyFiles::pageNameTakenByAFifo()
     prompts_.queueText(u"1"_s);
     prompts_.queueText(u"Физика"_s); // keep the name
     prompts_.queueYesNo(false);
-    generate(u"Физика"_s, 1);
+    generate(u"Физика"_s, crlfText(blankLines(1)));
     QVERIFY2(!watchdog.stop(), "the clash test waited for a writer to the FIFO");
-    QVERIFY(prompts_.allAnswered());
     QCOMPARE(prompts_.shown()[1].text,
              u"Файл с таким именеи уже существует, пожалуйста измените его"_s);
     QVERIFY(QFileInfo(path(u"Физика.htm"_s)).isFile());

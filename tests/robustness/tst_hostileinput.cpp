@@ -5,17 +5,13 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
+#include "blank/codepage.h"
 #include "blank/filename.h"
-#include "page/generatecommand.h"
 #include "page/pageencoding.h"
-#include "page/pagewriter.h"
+#include "support/corefixture.h"
 #include "support/fixtures.h"
-#include "support/forcedsource.h"
-#include "support/recordingviewer.h"
-#include "support/scriptedprompts.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -36,20 +32,18 @@ QStringList entries(const QString& folder)
 
 } // namespace
 
-class TestHostileInput : public QObject {
+class TestHostileInput : public CoreFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-
     void oddBytesSurviveLoadSaveAndPage_data();
     void oddBytesSurviveLoadSaveAndPage();
     void fileCutOffInACharacter_data();
     void fileCutOffInACharacter();
     void typedTextLoadsBackAsSaved_data();
     void typedTextLoadsBackAsSaved();
-    void codePageFitIsTold_data();
-    void codePageFitIsTold();
+    void savedInTheCodePageWhenTheTextFits_data();
+    void savedInTheCodePageWhenTheTextFits();
 
     void markupNextToCharactersOutsideTheCodePage_data();
     void markupNextToCharactersOutsideTheCodePage();
@@ -60,41 +54,7 @@ private Q_SLOTS:
 
     void titles_data();
     void titles();
-
-private:
-    SelectionBoxes load(const QString& name);
-    void generate(const QString& title, const QString& text);
-
-    std::optional<QTemporaryDir> folder_;
-    Module1 state_;
-    QString lineBuffer_;
-    qint16 fileLineCount_ = -1;
-    ScriptedPrompts prompts_;
-    RecordingViewer viewer_;
-    ForcedSource draws_{{0.10, 0.50, 0.90}};
 };
-
-void TestHostileInput::init()
-{
-    folder_.emplace();
-    QVERIFY(folder_->isValid());
-    state_ = Module1{};
-    startUp(state_, folder_->path());
-    state_.BlankText = u"earlier blank\r\n"_s;
-    prompts_ = ScriptedPrompts{};
-    viewer_ = RecordingViewer{};
-}
-
-SelectionBoxes TestHostileInput::load(const QString& name)
-{
-    return loadClickedFile(state_, fileLineCount_, name, prompts_, {});
-}
-
-void TestHostileInput::generate(const QString& title, const QString& text)
-{
-    Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
-             {prompts_, viewer_, draws_});
-}
 
 void TestHostileInput::oddBytesSurviveLoadSaveAndPage_data()
 {
@@ -130,7 +90,6 @@ void TestHostileInput::oddBytesSurviveLoadSaveAndPage()
     prompts_.queueText(u"1"_s);
     prompts_.queueYesNo(false);
     generate(u"Чужой"_s, editorText);
-    QVERIFY(prompts_.allAnswered());
     const QString page = pageAsShown(readBytes(folder_->filePath(u"Чужой.htm"_s)));
     QVERIFY2(page.contains(u"<LI><B id=Q0>"_s + question + u"</B> "_s),
              qPrintable(page.left(2000)));
@@ -193,7 +152,7 @@ void TestHostileInput::typedTextLoadsBackAsSaved()
     QCOMPARE(loaded.preview, std::optional<QString>(ended));
 }
 
-void TestHostileInput::codePageFitIsTold_data()
+void TestHostileInput::savedInTheCodePageWhenTheTextFits_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fits");
@@ -203,11 +162,17 @@ void TestHostileInput::codePageFitIsTold_data()
     QTest::newRow("emoji") << u"🙂"_s << false;
 }
 
-void TestHostileInput::codePageFitIsTold()
+// "Сохранить" writes Windows-1251 when every character has a byte there, and
+// UTF-8 behind its mark otherwise, so that no character is lost.
+void TestHostileInput::savedInTheCodePageWhenTheTextFits()
 {
     QFETCH(QString, text);
     QFETCH(bool, fits);
-    QCOMPARE(fitsCodePage(text), fits);
+    QVERIFY(saveBlank(state_, u"Кодировка"_s, text, prompts_));
+    const QString ended = text + u"\r\n"_s;
+    const QByteArray expected =
+        fits ? encodeWindows1251(ended).value() : QByteArray("\xEF\xBB\xBF") + ended.toUtf8();
+    QCOMPARE(readBytes(folder_->filePath(u"Кодировка.txt"_s)), expected);
 }
 
 void TestHostileInput::markupNextToCharactersOutsideTheCodePage_data()
@@ -277,7 +242,6 @@ void TestHostileInput::questionOf100000Characters()
     prompts_.queueText(u"2"_s);
     prompts_.queueYesNo(false);
     generate(u"Длинный вопрос"_s, crlfText(lines));
-    QVERIFY(prompts_.allAnswered());
     const QString page = pageAsShown(readBytes(folder_->filePath(u"Длинный вопрос.htm"_s)));
     QVERIFY(page.contains(u"\r\n<LI><B id=Q1>"_s + lines[4] + u"</B> \r\n"_s));
     QVERIFY(page.contains(u"var k=[1,2]\r\n"_s));
@@ -338,7 +302,6 @@ void TestHostileInput::titles()
         prompts_.queueText(proposed);
     prompts_.queueYesNo(true);
     generate(title, text);
-    QVERIFY(prompts_.allAnswered());
     if (!usable) {
         QCOMPARE(prompts_.shown()[1].text, UnusableNamePrompt);
         QCOMPARE(prompts_.shown()[1].defaultAnswer, proposed);

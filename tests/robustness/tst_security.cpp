@@ -5,18 +5,13 @@
 // core_starts_no_process test.)
 
 #include "blank/blankfile.h"
-#include "blank/blankparser.h"
 #include "blank/filename.h"
-#include "page/generatecommand.h"
+#include "support/corefixture.h"
 #include "support/fixtures.h"
-#include "support/forcedsource.h"
-#include "support/recordingviewer.h"
-#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +59,7 @@ const QString OddFolderName = u"-папка $(touch ВЗЛОМ) 'a' \"b\" #1 %20
 
 } // namespace
 
-class TestSecurity : public QObject {
+class TestSecurity : public CoreFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -77,16 +72,9 @@ private Q_SLOTS:
     void loadedBlankCannotNameAPath();
 
 private:
-    void generate(const QString& title, const QString& text);
-
     QString startDirectory_;
-    std::optional<QTemporaryDir> outer_;
     QString work_;
-    Module1 state_;
-    QString lineBuffer_;
-    AcceptingPrompts prompts_;
-    RecordingViewer viewer_;
-    ForcedSource draws_{{0.10, 0.50, 0.90}};
+    AcceptingPrompts accepting_;
 };
 
 void TestSecurity::initTestCase()
@@ -99,26 +87,17 @@ void TestSecurity::cleanupTestCase()
     QDir::setCurrent(startDirectory_);
 }
 
-// The working folder sits alone in an outer folder, which is also the current
-// directory: a file written through a relative path, or beside the working
-// folder, shows up there. Its own name is as odd as the names tried in it.
+// The working folder sits alone in the fixture's folder, which is also the
+// current directory: a file written through a relative path, or beside the
+// working folder, shows up there. Its own name is as odd as the names tried in it.
 void TestSecurity::init()
 {
-    outer_.emplace();
-    QVERIFY(outer_->isValid());
-    work_ = outer_->filePath(OddFolderName);
+    QVERIFY(startFresh());
+    work_ = path(OddFolderName);
     QVERIFY(QDir().mkdir(work_));
-    QVERIFY(QDir::setCurrent(outer_->path()));
-    state_ = Module1{};
+    QVERIFY(QDir::setCurrent(folder_->path()));
     startUp(state_, work_);
-    prompts_ = AcceptingPrompts{};
-    viewer_ = RecordingViewer{};
-}
-
-void TestSecurity::generate(const QString& title, const QString& text)
-{
-    Generate(state_, title, [&] { parseBlank(state_, lineBuffer_, text, prompts_); },
-             {prompts_, viewer_, draws_});
+    accepting_ = AcceptingPrompts{};
 }
 
 void TestSecurity::namesStayInTheWorkingFolder_data()
@@ -170,8 +149,8 @@ void TestSecurity::namesStayInTheWorkingFolder()
     const QString text = crlfText(lines);
 
     const bool usable = isUsableFileName(title);
-    QCOMPARE(saveBlank(state_, title, text, prompts_), usable);
-    generate(title, text);
+    QCOMPARE(saveBlank(state_, title, text, accepting_), usable);
+    generate(title, text, accepting_);
 
     QStringList expected;
     if (usable)
@@ -182,7 +161,7 @@ void TestSecurity::namesStayInTheWorkingFolder()
     expected << pageName + u".htm"_s << pageName + u".scorm.zip"_s;
     expected.sort();
     QCOMPARE(everythingUnder(work_), expected);
-    QCOMPARE(everythingUnder(outer_->path()).size(), expected.size() + 1);
+    QCOMPARE(everythingUnder(folder_->path()).size(), expected.size() + 1);
 
     QCOMPARE(viewer_.opened.size(), 1);
     const QString opened = viewer_.opened.first();
@@ -203,15 +182,13 @@ void TestSecurity::loadedBlankCannotNameAPath()
     lines[1] = u"/tmp/"_s + Marker;
     lines[2] = u"$(touch "_s + Marker + u')';
     writeBytes(work_ + u"/Чужой.txt"_s, crlfText(lines).toUtf8());
-    ScriptedPrompts quiet;
-    qint16 fileLineCount = 0;
-    const SelectionBoxes boxes = loadClickedFile(state_, fileLineCount, u"Чужой.txt"_s, quiet, {});
-    QVERIFY(quiet.shown().isEmpty());
-    generate(*boxes.title, state_.BlankText);
+    const SelectionBoxes boxes = load(u"Чужой.txt"_s);
+    QVERIFY(prompts_.shown().isEmpty());
+    generate(*boxes.title, state_.BlankText, accepting_);
     QCOMPARE(everythingUnder(work_),
              (QStringList{u"Чужой.htm"_s, u"Чужой.scorm.zip"_s, u"Чужой.txt"_s}));
     QCOMPARE(viewer_.opened, QStringList{work_ + u"/Чужой.htm"_s});
-    QCOMPARE(everythingUnder(outer_->path()).size(), 4);
+    QCOMPARE(everythingUnder(folder_->path()).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestSecurity)

@@ -18,5 +18,5 @@ public:
     QString unavailable;
 
 private:
-    void* handle_ = nullptr;
+    [[maybe_unused]] void* handle_ = nullptr; // a file handle, on Windows only
 };

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +109,14 @@ QString familyAskedFor(const QFont& font)
 int pixelsAskedFor(const QFont& font)
 {
     return font.resolveMask() & QFont::SizeResolved ? font.pixelSize() : 0;
+}
+
+// The numbers from first on, count of them.
+QList<int> run(int first, int count)
+{
+    QList<int> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), first);
+    return numbers;
 }
 
 // Points are at 96 dots per inch, the way the controls were measured.
@@ -455,12 +464,25 @@ void LayoutTest::separatorLines()
     WindowTestbed bed;
     QWidget* shown = bed.open(window);
     QVERIFY(shown);
-    const auto* separator = control<LineControl>(shown, objectName);
+    auto* separator = control<LineControl>(shown, objectName);
     QVERIFY(separator);
 
-    QCOMPARE(separator->line(), line);
-    QCOMPARE(separator->penWidth(), width);
-    QCOMPARE(separator->colour(), colour);
+    // The control's own drawing, with nothing of the window over it: its
+    // colour along the line from end to end, as thick as its pen.
+    const QImage own = separator->grab().toImage();
+    const QPoint at = separator->pos();
+    QList<int> rowsInColour;
+    for (int row = 0; row < own.height(); ++row) {
+        if (own.pixelColor(line.center().x() - at.x(), row) == colour)
+            rowsInColour.append(row + at.y());
+    }
+    QCOMPARE(rowsInColour, run(line.y1() - width / 2, width));
+    QList<int> columnsInColour;
+    for (int column = 0; column < own.width(); ++column) {
+        if (own.pixelColor(column, line.y1() - at.y()) == colour)
+            columnsInColour.append(column + at.x());
+    }
+    QCOMPARE(columnsInColour, run(line.x1(), line.x2() - line.x1()));
 
     // Drawn where it was placed: the line's middle row in its colour, nothing past its ends.
     const QImage drawn = shown->grab().toImage();

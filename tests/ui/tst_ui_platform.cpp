@@ -30,6 +30,10 @@
 
 #include <functional>
 
+#ifdef Q_OS_WIN
+#include "ui/browserviewer_windows.h"
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,11 +1,9 @@
 #include "ui/browserviewer.h"
 
-#include <QDesktopServices>
+#include "ui/browserviewer_windows.h"
+
 #include <QDir>
 #include <QProcess>
-#include <QUrl>
-
-#ifdef Q_OS_WIN
 #include <qt_windows.h>
 
 #include <array>
@@ -24,12 +22,3 @@ bool BrowserViewer::open(const QString& pagePath)
     const ViewerCommand command = explorerCommand(pagePath);
     return QProcess::startDetached(command.program, command.arguments);
 }
-
-#else
-
-bool BrowserViewer::open(const QString& pagePath)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(pagePath));
-}
-
-#endif

@@ -1,14 +1,11 @@
 #include "blank/readfile.h"
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 bool openForReading(QFile& file)
 {
-#ifdef Q_OS_UNIX
     const int fd =
         ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
@@ -22,7 +19,6 @@ bool openForReading(QFile& file)
         }
         ::close(fd);
     }
-#endif
     // Everything else (folders, devices, failures) through Qt, which also gives
     // the system's description of a failure.
     return file.open(QIODevice::ReadOnly);
