@@ -15,7 +15,7 @@ ZipArchive scormPackage(const QString& title, const QByteArray& page)
     const QByteArray manifest =
         scormManifest({packageIdentifier(page), title, QString(PackagedPageName)});
     if (manifest.isEmpty())
-        return {{}, QStringLiteral("the package's manifest could not be written")};
+        return {{}, QStringLiteral("Не удалось составить описание пакета (imsmanifest.xml)")};
     return deflatedZip({{QByteArrayLiteral("imsmanifest.xml"), manifest},
                         {QByteArray(PackagedPageName.data(), PackagedPageName.size()), page}});
 }

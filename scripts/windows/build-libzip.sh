@@ -7,53 +7,21 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
+# shellcheck source=debian-source-build.sh
+source "$here/debian-source-build.sh"
+
 # The libzip source of the release the machine runs, the one its Linux build
 # links (Debian 12: 1.7.3-1), with Debian's patches.
-debian_version=$(dpkg-query -W -f='${source:Version}' libzip-dev 2>/dev/null) || {
-    echo "build-libzip: libzip-dev is not installed (scripts/install-deps.sh)" >&2
-    exit 1
-}
+debian_version=$(source_version libzip-dev)
 zlib=/usr/x86_64-w64-mingw32/lib/libz.a
 [[ -f $zlib ]] || {
     echo "build-libzip: libz-mingw-w64-dev is not installed (scripts/install-deps.sh)" >&2
     exit 1
 }
 upstream_version=${debian_version%%-*}
-# The version, the script and the toolchain file decide the build: changing
-# any of them makes a new one.
-key=$( (echo "$debian_version" && cat "$0" "$root/cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/vopronik
-prefix=$cache/libzip-$upstream_version-win64-$key
+start_build libzip "$upstream_version" "$debian_version"
 
-if [[ -f $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work=$cache/libzip-build-$key
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
-log=$work/build.log
-echo "Building libzip $upstream_version for Windows into $prefix (log: $log)" >&2
-
-# deb-src entries for the mirrors the machine's own sources use, in a private
-# list folder so the system's apt state is left as it is.
-"$here/debian-source-list.sh" >"$work/sources.list"
-mkdir -p "$work/lists/partial"
-apt_private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-             -o Dir::State::Lists="$work/lists" -o Debug::NoLocking=1)
-step() {
-    "$@" >>"$log" 2>&1 || {
-        tail -n 40 "$log" >&2
-        echo "build-libzip: failed: $* (log: $log)" >&2
-        exit 1
-    }
-}
-
-cd "$work"
-step apt-get -q "${apt_private[@]}" update
-# apt checks the archive's signature and every file's hash.
-step apt-get -q "${apt_private[@]}" source --download-only "libzip=$debian_version"
+fetch_source "libzip=$debian_version"
 step dpkg-source -x "libzip_$debian_version.dsc" src
 
 # libzip's Windows file back-ends (unused here: the program hands it memory)
@@ -77,7 +45,4 @@ cp src/LICENSE "$prefix/licenses/libzip/LICENSE"
 cp src/debian/copyright "$prefix/licenses/libzip/copyright"
 cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/licenses/zlib/copyright"
 echo "$debian_version" >"$prefix/debian-version"
-cd /
-rm -rf "$work"
-touch "$prefix/.complete"
-echo "$prefix"
+finish_build

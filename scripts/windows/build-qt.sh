@@ -8,47 +8,16 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
+# shellcheck source=debian-source-build.sh
+source "$here/debian-source-build.sh"
+
 # The Qt source of the release the machine runs: the version of its own Qt,
 # which also serves as the host tools and must match the libraries built here
 # (Debian 12: 6.4.2+dfsg-10; Debian 13: 6.8.2+dfsg-9+deb13u2 or a later update).
-debian_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null) || {
-    echo "build-qt: qt6-base-dev is not installed (scripts/install-deps.sh)" >&2
-    exit 1
-}
+debian_version=$(source_version qt6-base-dev)
 qt_version=${debian_version%%+*}
-# The Qt version, the script and the toolchain file decide the build: changing
-# any of them makes a new one.
-key=$( (echo "$debian_version" && cat "$0" "$root/cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/vopronik
-prefix=$cache/qt-$qt_version-win64-$key
+start_build Qt "$qt_version" "$debian_version"
 jobs=${JOBS:-$(nproc)}
-
-if [[ -f $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work=$cache/qt-build-$key
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
-log=$work/build.log
-echo "Building Qt $qt_version for Windows into $prefix (log: $log)" >&2
-
-# deb-src entries for the mirrors the machine's own sources use, in a private
-# list folder so the system's apt state is left as it is.
-"$here/debian-source-list.sh" >"$work/sources.list"
-mkdir -p "$work/lists/partial"
-apt_private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-             -o Dir::State::Lists="$work/lists" -o Debug::NoLocking=1)
-# Each step's output goes to the log; the first that fails ends the script
-# with the log's end, so a compile error is the last thing shown.
-step() {
-    "$@" >>"$log" 2>&1 || {
-        tail -n 40 "$log" >&2
-        echo "build-qt: failed: $* (log: $log)" >&2
-        exit 1
-    }
-}
 
 # Debian's security fixes, in the order of its series, with the patches that one
 # of them needs first (Debian 13's fix for CVE-2025-5992 builds on the BT.2100
@@ -61,10 +30,7 @@ security_patches() {
     done < <(grep -v -E '^\s*(#|$)' "$work/src/debian/patches/series")
 }
 
-cd "$work"
-step apt-get -q "${apt_private[@]}" update
-# apt checks the archive's signature and every file's hash.
-step apt-get -q "${apt_private[@]}" source --download-only "qt6-base=$debian_version"
+fetch_source "qt6-base=$debian_version"
 step dpkg-source -x --skip-patches "qt6-base_$debian_version.dsc" src
 mapfile -t patches < <(security_patches)
 for fix in "${patches[@]}"; do
@@ -112,6 +78,4 @@ cp "$work"/qt6-base_* "$prefix/qt-source/"
 for fix in "${patches[@]}"; do
     cp "$work/src/debian/patches/$fix" "$prefix/qt-source/"
 done
-rm -rf "$work"
-touch "$prefix/.complete"
-echo "$prefix"
+finish_build

@@ -64,7 +64,8 @@ private Q_SLOTS:
     void invalidCountIsAskedAgain_data();
     void invalidCountIsAskedAgain();
     void cancelledCountWritesNothing();
-    void clashIsRenamedOnce();
+    void clashRenamesOrReplacesPageAndPackage_data();
+    void clashRenamesOrReplacesPageAndPackage();
     void clashKeepingTheNameReplacesThePage();
     void cancelledRenameWritesNothing();
     void unusableTitleAsksForAName_data();
@@ -81,7 +82,6 @@ private Q_SLOTS:
     void limitMessageComesFirst();
     void packageHoldsThePageBesideIt_data();
     void packageHoldsThePageBesideIt();
-    void keepingTheNameReplacesPageAndPackage();
     void failedPackageIsReportedBeforeTheViewQuestion_data();
     void failedPackageIsReportedBeforeTheViewQuestion();
 
@@ -208,25 +208,47 @@ void TestGenerateCommand::cancelledCountWritesNothing()
     QCOMPARE(folderEntries(), QStringList{});
 }
 
-void TestGenerateCommand::clashIsRenamedOnce()
+void TestGenerateCommand::clashRenamesOrReplacesPageAndPackage_data()
 {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("oldStays");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("renamed once: the old page and package stay")
+        << u"Физика-2"_s << true
+        << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s, u"Физика-2.htm"_s,
+                       u"Физика-2.scorm.zip"_s};
+    QTest::newRow("name kept: page and package replaced")
+        << u"Физика"_s << false << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s};
+}
+
+void TestGenerateCommand::clashRenamesOrReplacesPageAndPackage()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, oldStays);
+    QFETCH(QStringList, entries);
     writeBytes(pageFile(u"Физика"_s), "old");
     writeBytes(packageFile(u"Физика"_s), "old package");
     prompts_.queueText(u"2"_s);
-    prompts_.queueText(u"Физика-2"_s);
+    prompts_.queueText(answer);
     prompts_.queueYesNo(false);
     generate(u"Физика"_s, crlfText(blankLines(2)));
+    QCOMPARE(prompts_.shown().size(), 3);
     const ScriptedPrompts::Shown& rename = prompts_.shown()[1];
     QCOMPARE(rename.text, ClashPrompt);
     QCOMPARE(rename.caption, NameCaption);
     QCOMPARE(rename.defaultAnswer, u"Физика"_s);
-    QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
-    QCOMPARE(readBytes(packageFile(u"Физика"_s)), QByteArray("old package"));
-    const QString page = decodedPage(pageFile(u"Физика-2"_s));
+    if (oldStays) {
+        QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
+        QCOMPARE(readBytes(packageFile(u"Физика"_s)), QByteArray("old package"));
+    }
+    const QString page = decodedPage(pageFile(answer));
+    QVERIFY(page.startsWith(u"<html lang=\"ru\"><head>"_s));
     QVERIFY(page.contains(u"<title>\r\nФизика\r\n</title>"_s));
-    QCOMPARE(packagedPage(packageFile(u"Физика-2"_s)), readBytes(pageFile(u"Физика-2"_s)));
+    QCOMPARE(packagedPage(packageFile(answer)), readBytes(pageFile(answer)));
+    entries.sort();
+    QCOMPARE(folderEntries(), entries);
     QCOMPARE(state_.TestTitle, u"Физика"_s);
-    QCOMPARE(state_.PageName, u"Физика-2"_s);
+    QCOMPARE(state_.PageName, answer);
 }
 
 void TestGenerateCommand::clashKeepingTheNameReplacesThePage()
@@ -464,21 +486,6 @@ void TestGenerateCommand::packageHoldsThePageBesideIt()
     QCOMPARE(entries.value(u"index.htm"_s), readBytes(pageFile(name)));
     QCOMPARE(folderEntries(), (QStringList{name + u".htm"_s, name + u".scorm.zip"_s}));
     QCOMPARE(prompts_.shown().last().text, ViewQuestion);
-}
-
-void TestGenerateCommand::keepingTheNameReplacesPageAndPackage()
-{
-    writeBytes(pageFile(u"Физика"_s), "old");
-    writeBytes(packageFile(u"Физика"_s), "old package");
-    prompts_.queueText(u"2"_s);
-    prompts_.queueText(u"Физика"_s);
-    prompts_.queueYesNo(false);
-    generate(u"Физика"_s, crlfText(blankLines(2)));
-    QCOMPARE(prompts_.shown()[1].text, ClashPrompt);
-    QCOMPARE(prompts_.shown().size(), 3);
-    QVERIFY(decodedPage(pageFile(u"Физика"_s)).startsWith(u"<html lang=\"ru\"><head>"_s));
-    QCOMPARE(packagedPage(packageFile(u"Физика"_s)), readBytes(pageFile(u"Физика"_s)));
-    QCOMPARE(folderEntries(), (QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s}));
 }
 
 void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion_data()

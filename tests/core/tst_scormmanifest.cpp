@@ -41,6 +41,7 @@ private Q_SLOTS:
     void titleAsTyped_data();
     void titleAsTyped();
     void textXmlCannotHoldIsRefused();
+    void noTitleIsRefused();
     void identifierNamesThePage();
 };
 
@@ -90,6 +91,20 @@ void TestScormManifest::textXmlCannotHoldIsRefused()
 {
     QCOMPARE(scormManifest({u"vopronik-1"_s, u"Физика"_s, u"index\x01.htm"_s}), QByteArray());
     QVERIFY(!scormManifest({u"vopronik-1"_s, u"Физика"_s, u"index.htm"_s}).isEmpty());
+}
+
+// Whatever a teacher types, the package gets its manifest: no UTF-16 unit,
+// alone or between letters, makes the writer refuse the title.
+void TestScormManifest::noTitleIsRefused()
+{
+    for (uint unit = 0; unit <= 0xFFFF; ++unit) {
+        const QChar c(static_cast<char16_t>(unit));
+        for (const QString& title : {QString(c), u"a"_s + c + u"b"_s}) {
+            if (scormManifest({u"vopronik-1"_s, title, u"index.htm"_s}).isEmpty())
+                QFAIL(
+                    qPrintable(u"the title with U+%1 is refused"_s.arg(unit, 4, 16, QChar(u'0'))));
+        }
+    }
 }
 
 void TestScormManifest::identifierNamesThePage()

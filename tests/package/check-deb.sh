@@ -9,6 +9,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 cpack=${2:-cpack}
 skip=77
+# shellcheck source=offscreen-start.sh
+source "$(dirname "$0")/offscreen-start.sh"
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -81,20 +83,10 @@ work=$scratch/work
 mkdir "$work"
 
 echo "== the selection window on the offscreen platform"
-# Qt's painting log names every top-level window it draws: the selection window
-# (object name Form1) drawn whole is the window shown.
-(cd "$work" && exec env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.widgets.painting=true \
-    /usr/bin/vopronik >"$scratch/offscreen.log" 2>&1) &
-program=$!
+start_offscreen "$work" /usr/bin/vopronik "$scratch/offscreen.log"
+program=$started_pid
 shown=false
-for _ in $(seq 100); do
-    if grep -q 'Drawing QRegion(0,0 592x453) of Form1(' "$scratch/offscreen.log"; then
-        shown=true
-        break
-    fi
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.2
-done
+selection_window_drawn 20 "$scratch/offscreen.log" "$program" && shown=true
 alive=false
 kill -0 "$program" 2>/dev/null && alive=true
 kill "$program" 2>/dev/null || true

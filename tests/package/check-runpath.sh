@@ -12,6 +12,9 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 cpack=${2:-cpack}
 
+# shellcheck source=offscreen-start.sh
+source "$(dirname "$0")/offscreen-start.sh"
+
 scratch=$(mktemp -d)
 program_pid=
 cleanup() {
@@ -97,19 +100,11 @@ check_planted_start() {
         done
     done
 
-    (cd "$work" && exec env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.widgets.painting=true \
-        "$program" >"$log" 2>&1) &
-    program_pid=$!
+    start_offscreen "$work" "$program" "$log"
+    program_pid=$started_pid
     local shown=false
     # Up to a minute: a sanitizer build on a busy machine starts slowly.
-    for _ in $(seq 300); do
-        if grep -q 'Drawing QRegion(0,0 592x453) of Form1(' "$log"; then
-            shown=true
-            break
-        fi
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.2
-    done
+    selection_window_drawn 60 "$log" "$program_pid" && shown=true
     local maps=
     $shown && maps=$(cat "/proc/$program_pid/maps" 2>/dev/null || true)
     kill "$program_pid" 2>/dev/null || true

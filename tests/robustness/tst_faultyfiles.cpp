@@ -64,7 +64,12 @@ private Q_SLOTS:
 
 private:
     void writeOldFiles();
+    QString lockOldFiles();
+    void verifyOldFilesKept();
     void verifyErrorReported(qsizetype shown);
+
+    QMap<QString, QByteArray> before_;
+    std::optional<Lock> lock_;
 };
 
 void TestFaultyFiles::init()
@@ -74,6 +79,7 @@ void TestFaultyFiles::init()
 
 void TestFaultyFiles::cleanup()
 {
+    lock_.reset();
     folder_.reset();
 }
 
@@ -83,6 +89,27 @@ void TestFaultyFiles::writeOldFiles()
     writeBytes(path(u"Физика.htm"_s), "old page");
     writeBytes(path(u"Физика.scorm.zip"_s), "old package");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
+}
+
+// Writes the old files, notes them and locks what the row names: the folder,
+// or one file in it. Returns why this machine cannot make that lock, or nothing.
+QString TestFaultyFiles::lockOldFiles()
+{
+    QFETCH(Lock::Kind, kind);
+    QFETCH(QString, locked);
+    writeOldFiles();
+    before_ = snapshotOf(folder_->path());
+    lock_.emplace(locked.isEmpty() ? folder_->path() : path(locked), kind);
+    if (lock_->unavailable.isEmpty())
+        return {};
+    return u"this machine cannot make the fault: "_s + lock_->unavailable;
+}
+
+// Lifts the lock and compares the folder with the files as they were before it.
+void TestFaultyFiles::verifyOldFilesKept()
+{
+    lock_.reset();
+    QCOMPARE(snapshotOf(folder_->path()), before_);
 }
 
 void TestFaultyFiles::verifyErrorReported(qsizetype shown)
@@ -115,19 +142,12 @@ void TestFaultyFiles::lockedSaveKeepsEveryFile_data()
 
 void TestFaultyFiles::lockedSaveKeepsEveryFile()
 {
-    QFETCH(Lock::Kind, kind);
-    QFETCH(QString, locked);
-    writeOldFiles();
-    const auto before = snapshotOf(folder_->path());
-    std::optional<Lock> lock(std::in_place, locked.isEmpty() ? folder_->path() : path(locked),
-                             kind);
-    if (!lock->unavailable.isEmpty())
-        QSKIP(qPrintable(u"this machine cannot make the fault: "_s + lock->unavailable));
+    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
 
     QVERIFY(!saveBlank(state_, u"Физика"_s, crlfText(blankLines(2)), prompts_));
     verifyErrorReported(2);
-    lock.reset();
-    QCOMPARE(snapshotOf(folder_->path()), before);
+    verifyOldFilesKept();
 }
 
 void TestFaultyFiles::lockedPageWriteKeepsEveryFile_data()
@@ -138,14 +158,8 @@ void TestFaultyFiles::lockedPageWriteKeepsEveryFile_data()
 
 void TestFaultyFiles::lockedPageWriteKeepsEveryFile()
 {
-    QFETCH(Lock::Kind, kind);
-    QFETCH(QString, locked);
-    writeOldFiles();
-    const auto before = snapshotOf(folder_->path());
-    std::optional<Lock> lock(std::in_place, locked.isEmpty() ? folder_->path() : path(locked),
-                             kind);
-    if (!lock->unavailable.isEmpty())
-        QSKIP(qPrintable(u"this machine cannot make the fault: "_s + lock->unavailable));
+    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
 
     prompts_.queueText(u"2"_s);
     prompts_.queueText(u"Физика"_s); // keep the name: replace the old page
@@ -153,8 +167,7 @@ void TestFaultyFiles::lockedPageWriteKeepsEveryFile()
     verifyErrorReported(3);
     QVERIFY(!prompts_.texts().contains(ViewQuestion));
     QVERIFY(viewer_.opened.isEmpty());
-    lock.reset();
-    QCOMPARE(snapshotOf(folder_->path()), before);
+    verifyOldFilesKept();
 }
 
 void TestFaultyFiles::lockedPackageWriteKeepsEveryFile_data()
@@ -166,22 +179,15 @@ void TestFaultyFiles::lockedPackageWriteKeepsEveryFile_data()
 // The package alone, as the generate command writes it once the page is there.
 void TestFaultyFiles::lockedPackageWriteKeepsEveryFile()
 {
-    QFETCH(Lock::Kind, kind);
-    QFETCH(QString, locked);
-    writeOldFiles();
-    const auto before = snapshotOf(folder_->path());
-    std::optional<Lock> lock(std::in_place, locked.isEmpty() ? folder_->path() : path(locked),
-                             kind);
-    if (!lock->unavailable.isEmpty())
-        QSKIP(qPrintable(u"this machine cannot make the fault: "_s + lock->unavailable));
+    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
 
     state_.TestTitle = u"Физика"_s;
     state_.PageName = u"Физика"_s;
     const FileWrite written = WritePackage(state_, renderPage(state_, draws_));
     QVERIFY(!written.ok);
     QVERIFY(!written.error.isEmpty());
-    lock.reset();
-    QCOMPARE(snapshotOf(folder_->path()), before);
+    verifyOldFilesKept();
 }
 
 void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()

@@ -13,19 +13,8 @@ screenshot=$3
 # shellcheck source=x11-windows.sh
 source "$(dirname "$0")/x11-windows.sh"
 
-wine "$setup" &
-started=$!
-trap 'kill "$started" 2>/dev/null || true' EXIT
-wait_for 60 shown '^Установка' || { echo "the wizard did not show" >&2; exit 1; }
-window=$(visible '^Установка')
-# Welcome; then, once the licence shows (its text can be copied), «Принимаю».
-xdotool key --window "$window" Return
-licence_shown() {
-    xdotool key --window "$window" ctrl+a ctrl+c
-    sleep 0.5
-    [[ $(xclip -selection clipboard -o 2>/dev/null) == *"MIT License"* ]]
-}
-wait_for 60 licence_shown || { echo "the licence page did not show" >&2; exit 1; }
+open_licence_page "$setup"
+# «Принимаю», on to the components.
 xdotool key --window "$window" Return
 # 2 while the list is not there yet.
 status=2

@@ -11,21 +11,8 @@ license=$3
 # shellcheck source=x11-windows.sh
 source "$(dirname "$0")/x11-windows.sh"
 
-wine "$setup" &
-started=$!
-trap 'kill "$started" 2>/dev/null || true' EXIT
-wait_for 60 shown '^Установка' || { echo "the wizard did not show" >&2; exit 1; }
-window=$(visible '^Установка')
-xdotool key --window "$window" Return
-# The licence text has the focus on its page, so Ctrl+A copies all of it.
-shown=
-for _ in $(seq 60); do
-    xdotool key --window "$window" ctrl+a ctrl+c
-    sleep 0.5
-    shown=$(xclip -selection clipboard -o 2>/dev/null) || true
-    [[ $shown == *"MIT License"* ]] && break
-done
-SHOWN=$shown python3 - "$summary" "$license" <<'PY'
+open_licence_page "$setup"
+SHOWN=$licence_text python3 - "$summary" "$license" <<'PY'
 import os, sys
 shown = os.environ["SHOWN"].replace("\r\n", "\n")
 summary = open(sys.argv[1], encoding="utf-8").read()

@@ -90,14 +90,6 @@ run_entry_command() {
     timeout 120 wine "${BASH_REMATCH[1]}" "${arguments[@]}"
 }
 
-# The uninstaller's window, larger than a question's.
-wizard_shown() {
-    local window
-    window=$(visible '^Удаление')
-    [[ -n $window ]] && [[ $(xdotool getwindowgeometry "$window") =~ Geometry:\ ([0-9]+)x ]] &&
-        ((BASH_REMATCH[1] > 400))
-}
-
 # The uninstall entry's interactive command. With the program open it must ask
 # in Russian to close it, and Cancel ends it; else Enter on each page removes.
 run_wizard() {
@@ -107,13 +99,8 @@ run_wizard() {
     local wizard=$!
     started+=("$wizard")
     if [[ $running == running ]]; then
-        wait_for 60 grep -q 'MSGBOX_OnInit' "$trace" || fail "the uninstaller asked nothing"
-        # Wine traces the text as a C string, a non-ASCII character as \ and four hex digits.
         local asked
-        asked=$(grep -m 1 -o 'MSGBOX_OnInit L".*' "$trace" | python3 -c '
-import re, sys
-line = sys.stdin.read()
-print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), line))')
+        asked=$(question_in_trace "$trace") || fail "the uninstaller asked nothing"
         grep -qF 'Вопроник сейчас открыт. Пока он работает, удалить его нельзя.' <<<"$asked" ||
             fail "the uninstaller asked: $asked"
         wait_for 30 shown '^Удаление' || fail "the uninstaller's question did not show"
@@ -121,7 +108,7 @@ print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), line))')
             xdotool key --window "$window" Escape 2>/dev/null || true
         done
     else
-        wait_for 60 wizard_shown || fail "the uninstaller's wizard did not show"
+        wait_for 60 wizard_shown '^Удаление' || fail "the uninstaller's wizard did not show"
         # The confirm page's default button removes; the last page's closes.
         while kill -0 "$wizard" 2>/dev/null; do
             window=$(visible '^Удаление')

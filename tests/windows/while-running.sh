@@ -45,12 +45,7 @@ echo "setup with the wizard while the program runs"
 trace=$(mktemp)
 WINEDEBUG=-all,trace+msgbox wine "$setup" 2>"$trace" &
 started+=($!)
-wait_for 60 grep -q 'MSGBOX_OnInit' "$trace" || fail "setup asked nothing"
-# Wine traces the text as a C string, a non-ASCII character as \ and four hex digits.
-asked=$(grep -m 1 -o 'MSGBOX_OnInit L".*' "$trace" | python3 -c '
-import re, sys
-line = sys.stdin.read()
-print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), line))')
+asked=$(question_in_trace "$trace") || fail "setup asked nothing"
 grep -qF 'Вопроник сейчас открыт. Пока он работает, установить его нельзя.' <<<"$asked" ||
     fail "setup asked: $asked"
 wait_for 30 shown '^Установка' || fail "setup's question did not show"
@@ -64,13 +59,7 @@ shown '^Установка' || fail "setup's question went away with the program
 for window in $(xdotool search --onlyvisible --name '^Установка' 2>/dev/null); do
     xdotool key --window "$window" Return 2>/dev/null || true
 done
-wizard_shown() {
-    local window
-    window=$(visible '^Установка')
-    [[ -n $window ]] && [[ $(xdotool getwindowgeometry "$window") =~ Geometry:\ ([0-9]+)x ]] &&
-        ((BASH_REMATCH[1] > 400))
-}
-wait_for 60 wizard_shown || fail "Retry did not go on to the wizard"
+wait_for 60 wizard_shown '^Установка' || fail "Retry did not go on to the wizard"
 [[ $(grep -c 'MSGBOX_OnInit' "$trace") == 1 ]] || fail "setup asked again with the program closed"
 rm -f "$trace"
 kill "${started[@]}" 2>/dev/null || true
