@@ -43,6 +43,9 @@ key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vopro
 # The uninstall entry as regedit exports it, its lines sorted; nothing without one.
 entry() {
     rm -f "$exported"
+    # Wine 10's regedit answers a key that is not there with a message box,
+    # and waits for it; reg only says so.
+    wine reg query "$key" >/dev/null 2>&1 || return 0
     wine regedit /E "$(winepath -w "$exported")" "$key" >/dev/null 2>&1 || true
     [[ ! -f $exported ]] || iconv -f UTF-16LE -t UTF-8 "$exported" | tr -d '\r' | LC_ALL=C sort
 }
