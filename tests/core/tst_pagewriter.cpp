@@ -42,7 +42,7 @@ constexpr int ListEndLines = 8;
 constexpr int ScriptLines = 26;
 constexpr int TailLines = 5;
 // The script's part that talks to an LMS, after the check.
-constexpr int LmsScriptLines = 51;
+constexpr int LmsScriptLines = 101;
 
 bool isAscii(const QByteArray& bytes)
 {
