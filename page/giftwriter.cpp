@@ -26,8 +26,9 @@ bool trimmedOnImport(QChar c)
     return c == u' ' || c == u'\t' || c == u'\0' || c == u'\v';
 }
 
-// Moodle reads "%50%" at the start of a wrong answer as its weight; a
-// character reference shows the same "%" on the HTML page and weighs nothing.
+// Moodle reads "%50%" at the start of an answer as its weight and "[plain]"
+// there as its format. A character reference for the first character shows
+// the same text on the HTML page and is neither.
 QString answerText(const QString& answer)
 {
     QString escaped = giftEscaped(answer);
@@ -36,6 +37,8 @@ QString answerText(const QString& answer)
         ++start;
     if (start < escaped.size() && escaped[start] == u'%')
         escaped.replace(start, 1, u"&\\#37;"_s);
+    else if (start < escaped.size() && escaped[start] == u'[')
+        escaped.replace(start, 1, u"&\\#91;"_s);
     return escaped;
 }
 

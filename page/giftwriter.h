@@ -11,7 +11,9 @@
 //   }
 //
 // The answers keep the blank's order (Moodle shuffles them per student), and
-// "[html]" keeps the blank's markup markup, as it is on the page.
+// "[html]" keeps the blank's markup markup, as it is on the page. An answer
+// that starts with "%" or "[" has that character as its character reference,
+// which the page shows alike: Moodle would read a weight or a format there.
 
 #include "blank/module1.h"
 
