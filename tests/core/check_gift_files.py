@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Reads GIFT files back as Moodle's question import reads them.
 
-    check_gift_files.py FOLDER    every file listed in FOLDER/index.json
+    check_gift_files.py FOLDER             every file listed in FOLDER/index.json
+    check_gift_files.py GIFT BLANK TITLE   one file, made from all the blocks of a
+                                           blank file (UTF-8 or Windows-1251)
 
 index.json lists each file with the title and the blank's questions it was
 written from (question, right answer, two wrong ones). Each file must be UTF-8
@@ -181,11 +183,29 @@ def check_file(path, title, questions):
                    f"{where}: answer {answer['text']!r}, not {trim(blank)!r}")
 
 
+def blank_questions(path):
+    """The questions of a blank file whose every block the page took, ten at most."""
+    raw = path.read_bytes()
+    try:
+        text = raw.decode("utf-8").removeprefix("\ufeff")
+    except UnicodeDecodeError:
+        text = raw.decode("cp1251")
+    lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
+    if lines and not lines[-1]:
+        lines.pop()
+    return [lines[4 * q:4 * q + 4] for q in range(min(10, len(lines) // 4))]
+
+
 def main(arguments):
-    if len(arguments) != 1:
+    if len(arguments) == 3:
+        gift, blank, title = arguments
+        index = [{"file": gift, "title": title, "questions": blank_questions(Path(blank))}]
+        folder = Path(".")
+    elif len(arguments) == 1:
+        folder = Path(arguments[0])
+        index = json.loads((folder / "index.json").read_text(encoding="utf-8"))
+    else:
         sys.exit(__doc__)
-    folder = Path(arguments[0])
-    index = json.loads((folder / "index.json").read_text(encoding="utf-8"))
     expect(index, "the index lists no file")
     failures = []
     for entry in index:
