@@ -2,6 +2,7 @@
 
 #include "blank/filename.h"
 #include "blank/readfile.h"
+#include "page/giftfile.h"
 #include "page/packagefile.h"
 #include "page/pagewriter.h"
 
@@ -85,6 +86,16 @@ void writePackage(const Module1& state, const QByteArray& page, Prompts& prompts
     }
 }
 
+// Like the package: the page stays written, the teacher learns what is missing.
+void writeGift(const Module1& state, Prompts& prompts)
+{
+    const FileWrite written = WriteGift(state);
+    if (!written.ok) {
+        reportError(prompts, QStringLiteral("Файл GIFT не записан: ") +
+                                 QDir::toNativeSeparators(giftPath(state)) + CrLf + written.error);
+    }
+}
+
 void offerToView(const Module1& state, const GenerateServices& services)
 {
     if (!services.prompts.askYesNo(QStringLiteral("Просматривать будем?"),
@@ -144,5 +155,6 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
         return;
     }
     writePackage(state, page, services.prompts);
+    writeGift(state, services.prompts);
     offerToView(state, services);
 }

@@ -24,6 +24,12 @@ void FileList::setPattern(const QString& pattern)
     fill();
 }
 
+void FileList::setExcluded(const QString& patterns)
+{
+    excluded_ = patterns.split(u';', Qt::SkipEmptyParts);
+    fill();
+}
+
 QString FileList::fileName() const
 {
     const QListWidgetItem* item = currentItem();
@@ -68,5 +74,9 @@ void FileList::fill()
     // Without QDir::CaseSensitive the name filters ignore case on every system.
     QDir dir(folder_, {}, QDir::Name | QDir::IgnoreCase, QDir::Files);
     dir.setNameFilters(pattern_.split(u';', Qt::SkipEmptyParts));
-    addItems(dir.entryList());
+    QStringList names = dir.entryList();
+    // QDir::match ignores case, as the name filters do.
+    if (!excluded_.isEmpty())
+        names.removeIf([this](const QString& name) { return QDir::match(excluded_, name); });
+    addItems(names);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 // The file list of the selection window: the files of one folder that match a
-// name pattern, compared without regard to case as on Windows, sorted by name,
-// hidden files left out. A click on a name, or moving to one with the keys,
-// raises fileClicked().
+// name pattern and no excluded one, compared without regard to case as on
+// Windows, sorted by name, hidden files left out. A click on a name, or moving
+// to one with the keys, raises fileClicked().
 
 #include <QListWidget>
 #include <QString>
+#include <QStringList>
 
 // The selection window's file list, File1.
 class FileList : public QListWidget {
@@ -21,6 +22,8 @@ public:
     void setFolder(const QString& folder);
     // Patterns are separated by ";", as in "*.txt;*.text".
     void setPattern(const QString& pattern);
+    // Names that match one of these patterns are left out, whatever the pattern.
+    void setExcluded(const QString& patterns);
 
     // The name of the file selected, empty when none is.
     QString fileName() const;
@@ -41,4 +44,5 @@ private:
 
     QString folder_;
     QString pattern_ = AllFiles;
+    QStringList excluded_;
 };

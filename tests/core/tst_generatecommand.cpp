@@ -44,6 +44,30 @@ QString longestPageTitle(const QString& folder)
     return {};
 }
 
+// A failure of a file written beside the page: its path on the first line, the
+// system's reason after it, as an error.
+void verifyFailureReport(const ScriptedPrompts::Shown& report, const QString& firstLine)
+{
+    QCOMPARE(report.kind, ScriptedPrompts::Shown::Kind::Message);
+    QCOMPARE(report.caption, u"Error"_s);
+    QCOMPARE(report.icon, Prompts::Icon::Information);
+    QVERIFY2(report.text.startsWith(firstLine + u"\r\n"_s), qPrintable(report.text));
+    QVERIFY2(report.text.size() > firstLine.size() + 2, "no description of the failure");
+}
+
+// The questions written for a blank of blankLines(), under that title as GIFT
+// writes it.
+QByteArray expectedGift(const QString& escapedTitle, int count)
+{
+    QStringList blocks;
+    for (int n = 1; n <= count; ++n) {
+        blocks << u"::%1 %2:: [html]Вопрос %2 {\r\n=Правильный ответ %2\r\n~Неверный ответ %2-1\r\n"
+                  u"~Неверный ответ %2-2\r\n}\r\n"_s.arg(escapedTitle)
+                      .arg(n);
+    }
+    return blocks.join(u"\r\n"_s).toUtf8();
+}
+
 // The page inside the package, or empty when the package holds no page.
 QByteArray packagedPage(const QString& packagePath)
 {
@@ -64,8 +88,8 @@ private Q_SLOTS:
     void invalidCountIsAskedAgain_data();
     void invalidCountIsAskedAgain();
     void cancelledCountWritesNothing();
-    void clashRenamesOrReplacesPageAndPackage_data();
-    void clashRenamesOrReplacesPageAndPackage();
+    void clashRenamesOrReplacesAllThreeFiles_data();
+    void clashRenamesOrReplacesAllThreeFiles();
     void clashKeepingTheNameReplacesThePage();
     void cancelledRenameWritesNothing();
     void unusableTitleAsksForAName_data();
@@ -84,10 +108,15 @@ private Q_SLOTS:
     void packageHoldsThePageBesideIt();
     void failedPackageIsReportedBeforeTheViewQuestion_data();
     void failedPackageIsReportedBeforeTheViewQuestion();
+    void giftHoldsTheQuestionsChosen_data();
+    void giftHoldsTheQuestionsChosen();
+    void failedGiftIsReportedWithPageAndPackageWritten_data();
+    void failedGiftIsReportedWithPageAndPackageWritten();
 
 private:
     QString pageFile(const QString& name) const { return path(name + u".htm"_s); }
     QString packageFile(const QString& name) const { return path(name + u".scorm.zip"_s); }
+    QString giftFile(const QString& name) const { return path(name + u".gift.txt"_s); }
     QStringList folderEntries() const;
 };
 
@@ -208,26 +237,28 @@ void TestGenerateCommand::cancelledCountWritesNothing()
     QCOMPARE(folderEntries(), QStringList{});
 }
 
-void TestGenerateCommand::clashRenamesOrReplacesPageAndPackage_data()
+void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("oldStays");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("renamed once: the old page and package stay")
+    QTest::newRow("renamed once: the old files stay")
         << u"Физика-2"_s << true
-        << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s, u"Физика-2.htm"_s,
-                       u"Физика-2.scorm.zip"_s};
-    QTest::newRow("name kept: page and package replaced")
-        << u"Физика"_s << false << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s};
+        << QStringList{u"Физика.htm"_s,   u"Физика.scorm.zip"_s,   u"Физика.gift.txt"_s,
+                       u"Физика-2.htm"_s, u"Физика-2.scorm.zip"_s, u"Физика-2.gift.txt"_s};
+    QTest::newRow("name kept: all three replaced")
+        << u"Физика"_s << false
+        << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s, u"Физика.gift.txt"_s};
 }
 
-void TestGenerateCommand::clashRenamesOrReplacesPageAndPackage()
+void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
 {
     QFETCH(QString, answer);
     QFETCH(bool, oldStays);
     QFETCH(QStringList, entries);
     writeBytes(pageFile(u"Физика"_s), "old");
     writeBytes(packageFile(u"Физика"_s), "old package");
+    writeBytes(giftFile(u"Физика"_s), "old questions");
     prompts_.queueText(u"2"_s);
     prompts_.queueText(answer);
     prompts_.queueYesNo(false);
@@ -240,7 +271,11 @@ void TestGenerateCommand::clashRenamesOrReplacesPageAndPackage()
     if (oldStays) {
         QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
         QCOMPARE(readBytes(packageFile(u"Физика"_s)), QByteArray("old package"));
+        QCOMPARE(readBytes(giftFile(u"Физика"_s)), QByteArray("old questions"));
     }
+    const QByteArray gift = readBytes(giftFile(answer));
+    QVERIFY(gift.startsWith("::Физика 1:: [html]Вопрос 1 {\r\n"));
+    QVERIFY(gift.contains("\r\n::Физика 2:: [html]Вопрос 2 {\r\n"));
     const QString page = decodedPage(pageFile(answer));
     QVERIFY(page.startsWith(u"<html lang=\"ru\"><head>"_s));
     QVERIFY(page.contains(u"<title>\r\nФизика\r\n</title>"_s));
@@ -297,7 +332,8 @@ void TestGenerateCommand::unusableTitleAsksForAName()
     QCOMPARE(ask.text, UnusablePrompt);
     QCOMPARE(ask.caption, NameCaption);
     QCOMPARE(ask.defaultAnswer, proposed);
-    QCOMPARE(folderEntries(), (QStringList{u"Итог.htm"_s, u"Итог.scorm.zip"_s}));
+    QCOMPARE(folderEntries(),
+             (QStringList{u"Итог.gift.txt"_s, u"Итог.htm"_s, u"Итог.scorm.zip"_s}));
     QCOMPARE(state_.TestTitle, title);
 }
 
@@ -345,7 +381,8 @@ void TestGenerateCommand::clashAfterAnUnusableTitleProposesTheUsableName()
     QCOMPARE(shown[2].caption, NameCaption);
     QCOMPARE(shown[2].defaultAnswer, usable);
     QCOMPARE(shown[3].text, ViewQuestion);
-    QStringList expected{usable + u".htm"_s, u"Новое.htm"_s, u"Новое.scorm.zip"_s};
+    QStringList expected{usable + u".htm"_s, u"Новое.htm"_s, u"Новое.scorm.zip"_s,
+                         u"Новое.gift.txt"_s};
     expected.sort();
     QCOMPARE(folderEntries(), expected);
     QCOMPARE(readBytes(pageFile(usable)), QByteArray("old"));
@@ -484,7 +521,8 @@ void TestGenerateCommand::packageHoldsThePageBesideIt()
     const QMap<QString, QByteArray> entries = zipEntries(packageFile(name));
     QCOMPARE(entries.keys(), (QStringList{u"imsmanifest.xml"_s, u"index.htm"_s}));
     QCOMPARE(entries.value(u"index.htm"_s), readBytes(pageFile(name)));
-    QCOMPARE(folderEntries(), (QStringList{name + u".htm"_s, name + u".scorm.zip"_s}));
+    QCOMPARE(folderEntries(),
+             (QStringList{name + u".gift.txt"_s, name + u".htm"_s, name + u".scorm.zip"_s}));
     QCOMPARE(prompts_.shown().last().text, ViewQuestion);
 }
 
@@ -522,16 +560,19 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
     held.reset();
 
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
-    QCOMPARE(shown.size(), 3);
+    QStringList reports{u"Пакет SCORM не записан: "_s +
+                        QDir::toNativeSeparators(packageFile(title))};
+    // The questions' ".gift.txt" does not fit beside the longest page either.
+    if (fault == u"long")
+        reports << u"Файл GIFT не записан: "_s + QDir::toNativeSeparators(giftFile(title));
+    QCOMPARE(shown.size(), reports.size() + 2);
     QCOMPARE(shown[0].text, CountPrompt);
-    const QString reportStart =
-        u"Пакет SCORM не записан: "_s + QDir::toNativeSeparators(packageFile(title)) + u"\r\n"_s;
-    QCOMPARE(shown[1].kind, ScriptedPrompts::Shown::Kind::Message);
-    QCOMPARE(shown[1].caption, u"Error"_s);
-    QCOMPARE(shown[1].icon, Prompts::Icon::Information);
-    QVERIFY2(shown[1].text.startsWith(reportStart), qPrintable(shown[1].text));
-    QVERIFY2(shown[1].text.size() > reportStart.size(), "no description of the failure");
-    QCOMPARE(shown[2].text, ViewQuestion);
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        verifyFailureReport(shown[i + 1], reports[i]);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(shown.last().text, ViewQuestion);
     QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
     QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
     if (fault == u"folder")
@@ -540,6 +581,82 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
         QCOMPARE(readBytes(packageFile(title)), old);
     if (fault == u"long")
         QCOMPARE(folderEntries(), QStringList{title + u".htm"_s});
+    else
+        QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
+}
+
+void TestGenerateCommand::giftHoldsTheQuestionsChosen_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("escapedTitle");
+    QTest::newRow("three of ten") << u"Физика"_s << u"3"_s << u"Физика"_s << u"Физика"_s;
+    QTest::newRow("all ten") << u"Физика"_s << u"10"_s << u"Физика"_s << u"Физика"_s;
+    QTest::newRow("none: an empty file") << u"Физика"_s << u"0"_s << u"Физика"_s << QString();
+    // The questions keep the title; the file takes the page's name.
+    QTest::newRow("title renamed")
+        << u"Что такое ток?"_s << u"1"_s << u"Ток"_s << u"Что такое ток?"_s;
+    QTest::newRow("title with GIFT's syntax")
+        << u"Итог {7=8} #1 ~ \\"_s << u"2"_s << u"Итог"_s << u"Итог \\{7\\=8\\} \\#1 \\~ \\\\"_s;
+}
+
+void TestGenerateCommand::giftHoldsTheQuestionsChosen()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, count);
+    QFETCH(QString, name);
+    QFETCH(QString, escapedTitle);
+    prompts_.queueText(count);
+    if (name != title)
+        prompts_.queueText(name);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(10)));
+    QCOMPARE(readBytes(giftFile(name)), expectedGift(escapedTitle, count.toInt()));
+    QCOMPARE(prompts_.shown().last().text, ViewQuestion);
+}
+
+void TestGenerateCommand::failedGiftIsReportedWithPageAndPackageWritten_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("questions' name is a folder") << u"folder"_s;
+    QTest::newRow("earlier questions held open") << u"held"_s;
+}
+
+// The page and its package are written and the page viewed as ever; what
+// stood in the questions' place is left as it was.
+void TestGenerateCommand::failedGiftIsReportedWithPageAndPackageWritten()
+{
+    QFETCH(QString, fault);
+    const QString title = u"Физика"_s;
+    const QByteArray old = "old questions";
+    std::optional<HeldFile> held;
+    if (fault == u"folder")
+        QVERIFY(QDir(folder_->path()).mkdir(title + u".gift.txt"_s));
+    if (fault == u"held") {
+        writeBytes(giftFile(title), old);
+        held.emplace(giftFile(title));
+        if (!held->unavailable.isEmpty())
+            QSKIP(qPrintable(u"this system cannot hold the file: "_s + held->unavailable));
+    }
+    prompts_.queueText(u"3"_s);
+    prompts_.queueYesNo(true);
+    generate(title, crlfText(blankLines(3)));
+    held.reset();
+
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].text, CountPrompt);
+    verifyFailureReport(shown[1],
+                        u"Файл GIFT не записан: "_s + QDir::toNativeSeparators(giftFile(title)));
+    QCOMPARE(shown[2].text, ViewQuestion);
+    QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
+    QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
+    QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
+    if (fault == u"folder")
+        QVERIFY(QFileInfo(giftFile(title)).isDir());
+    if (fault == u"held")
+        QCOMPARE(readBytes(giftFile(title)), old);
 }
 
 QTEST_GUILESS_MAIN(TestGenerateCommand)

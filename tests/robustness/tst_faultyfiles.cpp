@@ -4,7 +4,9 @@
 // and keep the earlier blank unless it read a new one.
 
 #include "blank/blankfile.h"
+#include "blank/blankparser.h"
 #include "faults.h"
+#include "page/giftfile.h"
 #include "page/packagefile.h"
 #include "page/pagewriter.h"
 #include "support/corefixture.h"
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void lockedPackageWriteKeepsEveryFile_data();
     void lockedPackageWriteKeepsEveryFile();
     void lockedPackageIsReportedAndThePageWritten();
+    void lockedGiftWriteKeepsEveryFile_data();
+    void lockedGiftWriteKeepsEveryFile();
     void namesAtTheLengthLimit_data();
     void namesAtTheLengthLimit();
 
@@ -88,6 +92,7 @@ void TestFaultyFiles::writeOldFiles()
     writeBytes(path(u"Физика.txt"_s), "old blank\r\n");
     writeBytes(path(u"Физика.htm"_s), "old page");
     writeBytes(path(u"Физика.scorm.zip"_s), "old package");
+    writeBytes(path(u"Физика.gift.txt"_s), "old questions");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
 }
 
@@ -211,27 +216,58 @@ void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()
     QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html lang=\"ru\">"));
 }
 
+void TestFaultyFiles::lockedGiftWriteKeepsEveryFile_data()
+{
+    addLockedFolderRows();
+    QTest::newRow("old questions immutable") << Lock::Kind::Immutable << u"Физика.gift.txt"_s;
+}
+
+// The questions alone, as the generate command writes them after the package.
+void TestFaultyFiles::lockedGiftWriteKeepsEveryFile()
+{
+    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+
+    state_.TestTitle = u"Физика"_s;
+    state_.PageName = u"Физика"_s;
+    parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
+    state_.QuestionCount = 2;
+    const FileWrite written = WriteGift(state_);
+    QVERIFY(!written.ok);
+    QVERIFY(!written.error.isEmpty());
+    verifyOldFilesKept();
+}
+
 void TestFaultyFiles::namesAtTheLengthLimit_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("fits");
     QTest::addColumn<bool>("packageFits");
+    QTest::addColumn<bool>("giftFits");
     // A file name may hold 255 bytes; ".txt" and ".htm" take four of them,
-    // ".scorm.zip" ten: a page at the limit is written without its package.
+    // ".gift.txt" nine, ".scorm.zip" ten: a page at the limit is written
+    // without its package and questions.
     for (const bool page : {false, true}) {
         const char* kind = page ? "page" : "blank";
-        QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true << false;
-        QTest::addRow("%s, 256 bytes", kind) << QString(252, u'a') << page << false << false;
+        QTest::addRow("%s, 255 bytes", kind)
+            << QString(251, u'a') << page << true << false << false;
+        QTest::addRow("%s, 256 bytes", kind)
+            << QString(252, u'a') << page << false << false << false;
         QTest::addRow("%s, Cyrillic, 254 bytes", kind)
-            << QString(125, u'я') << page << true << false;
+            << QString(125, u'я') << page << true << false << false;
         QTest::addRow("%s, Cyrillic, 256 bytes", kind)
-            << QString(126, u'я') << page << false << false;
+            << QString(126, u'я') << page << false << false << false;
     }
-    QTest::newRow("package, 255 bytes") << QString(245, u'a') << true << true << true;
-    QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true << false;
-    QTest::newRow("package, Cyrillic, 254 bytes") << QString(122, u'я') << true << true << true;
-    QTest::newRow("package, Cyrillic, 256 bytes") << QString(123, u'я') << true << true << false;
+    QTest::newRow("package, 255 bytes") << QString(245, u'a') << true << true << true << true;
+    QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true << false << true;
+    QTest::newRow("package, Cyrillic, 254 bytes")
+        << QString(122, u'я') << true << true << true << true;
+    QTest::newRow("package, Cyrillic, 256 bytes")
+        << QString(123, u'я') << true << true << false << true;
+    QTest::newRow("questions, 256 bytes") << QString(247, u'a') << true << true << false << false;
+    QTest::newRow("questions, Cyrillic, 257 bytes")
+        << QString(124, u'я') << true << true << false << false;
 }
 
 void TestFaultyFiles::namesAtTheLengthLimit()
@@ -240,10 +276,12 @@ void TestFaultyFiles::namesAtTheLengthLimit()
     QFETCH(bool, page);
     QFETCH(bool, fits);
     QFETCH(bool, packageFits);
+    QFETCH(bool, giftFits);
     writeOldFiles();
     const auto before = snapshotOf(folder_->path());
     const QString name = title + (page ? u".htm"_s : u".txt"_s);
     const QString package = title + u".scorm.zip"_s;
+    const QString gift = title + u".gift.txt"_s;
 
     if (page) {
         prompts_.queueText(u"1"_s);
@@ -262,14 +300,18 @@ void TestFaultyFiles::namesAtTheLengthLimit()
         verifyErrorReported(2);
     }
     if (page && fits) {
-        // The count, the package's report where it did not fit, the view question.
-        QCOMPARE(prompts_.shown().size(), packageFits ? 2 : 3);
+        // The count, a report for each file that did not fit, the view question.
+        const qsizetype reports = (packageFits ? 0 : 1) + (giftFits ? 0 : 1);
+        QCOMPARE(prompts_.shown().size(), 2 + reports);
         QCOMPARE(prompts_.shown().last().text, ViewQuestion);
+        for (qsizetype report = 1; report <= reports; ++report)
+            QCOMPARE(prompts_.shown()[report].caption, u"Error"_s);
         QCOMPARE(after.contains(package), packageFits);
         if (packageFits)
             QVERIFY(after.take(package).startsWith("file PK"));
-        else
-            QCOMPARE(prompts_.shown()[1].caption, u"Error"_s);
+        QCOMPARE(after.contains(gift), giftFits);
+        if (giftFits)
+            QVERIFY(after.take(gift).startsWith("file ::"));
     }
     QCOMPARE(after, before);
 }

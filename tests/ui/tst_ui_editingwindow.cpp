@@ -259,10 +259,11 @@ void EditingWindowTest::generateFromALoadedFile()
         QCOMPARE(html.contains(u"Вопрос "_s + QString::number(n)), n <= questions);
     QVERIFY(QDir(bed.folder()).entryList({u"*.htm"_s}, QDir::Files).isEmpty());
     QVERIFY(QFile::exists(bed.path(u"класс/Физика.scorm.zip"_s)));
+    QVERIFY(QFile::exists(bed.path(u"класс/Физика.gift.txt"_s)));
     QVERIFY(editor->isVisible());
 
-    // Back in the selection window the list shows the blanks, not the page
-    // or its package.
+    // Back in the selection window the list shows the blanks, not the page,
+    // its package or its questions (which end in ".txt" too).
     QVERIFY(bed.click(editor, u"Command1"_s));
     auto* files = control<FileList>(&bed.selection(), u"File1"_s);
     QStringList listed;

@@ -78,33 +78,49 @@ private Q_SLOTS:
 void ListsTest::filePattern_data()
 {
     QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("excluded");
     QTest::addColumn<QStringList>("listed");
 
     // ".hidden.txt" is listed, first, where the system shows dot names.
     const QStringList dotted = dotNamesHidden() ? QStringList{} : QStringList{u".hidden.txt"_s};
-    QTest::newRow("all files") << FileList::AllFiles
-                               << dotted +
-                                      QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s, u"README"_s};
-    QTest::newRow("blanks") << u"*.txt"_s << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s};
+    QTest::newRow("all files") << FileList::AllFiles << QString()
+                               << dotted + QStringList{u"A.TXT"_s, u"b.gift.txt"_s, u"b.txt"_s,
+                                                       u"c.bmp"_s, u"D.Gift.TXT"_s, u"README"_s};
+    QTest::newRow("blanks") << u"*.txt"_s << QString()
+                            << dotted + QStringList{u"A.TXT"_s, u"b.gift.txt"_s, u"b.txt"_s,
+                                                    u"D.Gift.TXT"_s};
     QTest::newRow("pattern in upper case")
-        << u"*.TXT"_s << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s};
-    QTest::newRow("two patterns") << u"*.txt;*.bmp"_s
-                                  << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s};
+        << u"*.TXT"_s << QString()
+        << dotted + QStringList{u"A.TXT"_s, u"b.gift.txt"_s, u"b.txt"_s, u"D.Gift.TXT"_s};
+    QTest::newRow("two patterns") << u"*.txt;*.bmp"_s << QString()
+                                  << dotted + QStringList{u"A.TXT"_s, u"b.gift.txt"_s, u"b.txt"_s,
+                                                          u"c.bmp"_s, u"D.Gift.TXT"_s};
+    // Excluded names are compared without regard to case, as the pattern is.
+    QTest::newRow("blanks without questions")
+        << u"*.txt"_s << u"*.gift.txt"_s << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s};
+    QTest::newRow("all files without questions")
+        << FileList::AllFiles << u"*.gift.txt"_s
+        << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s, u"c.bmp"_s, u"README"_s};
+    QTest::newRow("two exclusions")
+        << u"*.txt;*.bmp"_s << u"*.gift.txt;c.*"_s << dotted + QStringList{u"A.TXT"_s, u"b.txt"_s};
 }
 
 void ListsTest::filePattern()
 {
     QFETCH(QString, pattern);
+    QFETCH(QString, excluded);
     QFETCH(QStringList, listed);
 
     QTemporaryDir dir;
-    for (const char* name : {"b.txt", "A.TXT", "c.bmp", "README", ".hidden.txt"})
+    for (const char* name :
+         {"b.txt", "A.TXT", "c.bmp", "README", ".hidden.txt", "b.gift.txt", "D.Gift.TXT"})
         writeBytes(dir.filePath(QString::fromLatin1(name)), "x");
     QVERIFY(QDir(dir.path()).mkdir(u"folder.txt"_s));
 
     FileList list;
     list.setFolder(dir.path());
     list.setPattern(pattern);
+    list.setExcluded(excluded);
 
     QCOMPARE(entries(list), listed);
 }

@@ -200,11 +200,16 @@ wineserver --wait
 trace=$scratch/process-trace.txt
 started=$(cd "$tests_folder" && xvfb-run -a -s "-screen 0 1024x768x24" \
     "$here/generate-and-view.sh" "$program/vopronik.exe" "$trace") || fail "no page was viewed"
-first_blank=$(cd "$tests_folder" && LC_ALL=C.UTF-8 ls -- *.txt | sort | head -n 1)
+# The questions written beside the page end in .txt too, but are no blank.
+first_blank=$(cd "$tests_folder" && printf '%s\n' *.txt | grep -v '\.gift\.txt$' |
+    LC_ALL=C.UTF-8 sort | head -n 1)
 page=$tests_folder/${first_blank%.txt}.htm
 expect_file "$page"
 python3 "$root/tests/core/check_scorm_packages.py" "$page" "${page%.htm}.scorm.zip" \
     "${first_blank%.txt}" || fail "the program's SCORM package does not read back as it should"
+python3 "$root/tests/core/check_gift_files.py" "${page%.htm}.gift.txt" \
+    "$tests_folder/$first_blank" "${first_blank%.txt}" ||
+    fail "the program's GIFT file does not read back as it should"
 # Wine's trace writes the command line as a C string: quotes and backslashes
 # escaped, a non-ASCII character as a backslash and four hex digits.
 expected=$(python3 - "$(winepath -w "$page")" <<'PY'

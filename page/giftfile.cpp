@@ -1,0 +1,13 @@
+#include "page/giftfile.h"
+
+#include "page/giftwriter.h"
+
+QString giftPath(const Module1& state)
+{
+    return state.WorkFolder + state.PageName + GiftFileSuffix;
+}
+
+FileWrite WriteGift(const Module1& state)
+{
+    return writeFileAtomically(giftPath(state), renderGift(state));
+}
