@@ -74,15 +74,14 @@
         }));
     }
 
-    const NUMBER_COLUMNS = [3, 5];
+    const COLUMN_CLASSES = ["name", "short", "short", "number", "short", "number", "remark"];
 
     function showTable() {
         const body = document.querySelector("#results tbody");
         body.replaceChildren.apply(body, rows.map(function (row) {
             const tr = element("tr", undefined, row.scored ? (row.remarks.length ? "remark" : "") : "not-scored");
             R.cellsOf(row).forEach(function (cell, column) {
-                tr.appendChild(element("td", cell, NUMBER_COLUMNS.includes(column) ? "number"
-                    : column === 6 ? "remark" : undefined));
+                tr.appendChild(element("td", cell, COLUMN_CLASSES[column]));
             });
             return tr;
         }));
@@ -98,7 +97,7 @@
     function summaryOf(summary) {
         const page = summary.page;
         const block = element("div", undefined, "page-summary");
-        block.appendChild(element("h3", "«" + page.title + "» (страница " + page.pageId + "): засчитано " +
+        block.appendChild(element("h3", "«" + page.title + "» (страница " + page.pageId + "): засчитано результатов: " +
                                         summary.results));
         if (summary.results === 0)
             return block;
@@ -110,16 +109,15 @@
                                        decimal(percent(summary.medianRight)) + " %)."));
         if (n === 0)
             return block;
+        // One column a question, so that the table stays short on paper.
         const table = element("table", undefined, "questions");
-        const head = element("tr");
-        head.appendChild(element("th", "Вопрос"));
-        head.appendChild(element("th", "Ответили верно"));
-        table.appendChild(element("thead")).appendChild(head);
-        const body = table.appendChild(element("tbody"));
+        const numbers = table.appendChild(element("thead")).appendChild(element("tr"));
+        const rights = table.appendChild(element("tbody")).appendChild(element("tr"));
+        numbers.appendChild(element("th", "Вопрос"));
+        rights.appendChild(element("th", "Ответили верно"));
         summary.rightPerQuestion.forEach(function (right, q) {
-            const tr = body.appendChild(element("tr"));
-            tr.appendChild(element("td", String(q + 1), "number"));
-            tr.appendChild(element("td", right + " из " + summary.results, "number"));
+            numbers.appendChild(element("th", String(q + 1), "number"));
+            rights.appendChild(element("td", String(right), "number"));
         });
         block.appendChild(table);
         return block;
