@@ -232,6 +232,23 @@ export function resultsCases({ engine, session, prints }) {
         assert.deepEqual(await s.errors(), [], 'script errors');
     });
 
+    // Neither the copy command nor the clipboard API takes the text: the
+    // page says so, and how to copy by hand.
+    it(`results page in ${engine}: a copy the browser refuses is reported as failed`, CASE_TIMEOUT, async () => {
+        const s = session();
+        await openWith(['botany.htm']);
+        await s.evaluate(paste, IVANOVA.join('\n'));
+        await s.evaluate(() => {
+            document.execCommand = () => false;
+            if (navigator.clipboard)
+                navigator.clipboard.writeText = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+        });
+        await s.clickAt(...await s.evaluate(centreOf, 'copyTable'));
+        const status = await waitFor('the copy reported', async () => (await s.evaluate(readResultsPage)).status);
+        assert.equal(status, 'Не удалось скопировать: выделите таблицу мышью и нажмите Ctrl+C.');
+        assert.deepEqual(await s.errors(), [], 'script errors');
+    });
+
     if (prints) {
         // Names of every length a class has, and a few messages changed by
         // hand, whose remarks are the longest.
