@@ -9,14 +9,19 @@
     // After the quotes are stripped and every line break and space run is one
     // space, a result reads the same however a messenger wrapped or quoted it.
     // A line break may also have been dropped outright, hence " ?" between fields.
+    // A typed field runs up to the first label after it and never past it, so
+    // that a paste full of labels cannot make the match backtrack for ever.
+    function upTo(label) {
+        return "((?:(?!" + label + ").)*)" + label;
+    }
     const RESULT = new RegExp(
-        "^Вопроник: результат теста «(.*?)» ?Ученик: (.*?) ?Класс: (.*?) ?" +
-        "Первая проверка: (\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d \\(UTC[+-]\\d\\d:\\d\\d\\)) ?" +
+        "^Вопроник: результат теста «" + upTo("» ?Ученик: ") + upTo(" ?Класс: ") + upTo(" ?Первая проверка: ") +
+        "(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d \\(UTC[+-]\\d\\d:\\d\\d\\)) ?" +
         "Результат: (\\d+) из (\\d+) \\((\\d+) %\\) ?" +
         "Неверно: (нет|\\d+(?: ?, ?\\d+)*) ?" +
         "Проверок: (\\d+) ?" +
         "Ответы: ?((?:[0-3](?: ?- ?[0-3])*)?) ?· ?страница ([0-9a-fA-F]{8})(?![0-9a-fA-F])");
-    const LOOSE_NAME = /Ученик: (.*?) ?Класс:/;
+    const LOOSE_NAME = /Ученик: ((?:(?! ?Класс:).)*) ?Класс:/;
 
     function collapse(text) {
         return text.replace(/\s+/g, " ").trim();

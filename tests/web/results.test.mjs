@@ -171,6 +171,14 @@ const PASTES = [
                 'ответов в сообщении 4, а вопросов в тесте 3: сообщение повреждено, не засчитано']],
     },
     {
+        // Each typed field stops at the next label: a lazy match would try
+        // every pair of labels here and not end.
+        name: 'a cut-off result followed by a long chat full of labels',
+        pasted: 'Вопроник: результат теста «' + '» Ученик: x Класс: y\n'.repeat(20000),
+        pages: [BOTANY],
+        rows: [['x', '', '', '', '', 'результат неполный или повреждён: не прочитан']],
+    },
+    {
         name: 'nothing of a result at all',
         pasted: 'Здравствуйте! Результат пришлю завтра.\n> Вопроник: результат',
         pages: [BOTANY],
