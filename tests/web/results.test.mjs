@@ -9,6 +9,8 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { pagesFolder, readPage as readWrittenPage } from './lib/pagescript.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const require = createRequire(import.meta.url);
@@ -228,6 +230,22 @@ describe('results page: test pages', () => {
         it(`reads ${file}`, () => {
             const title = page.title ?? '';
             assert.deepEqual(readPage(fixture(file), `\n${title}  \n`), page);
+        });
+    }
+
+    // The pages write_test_pages wrote, read as the results page reads them:
+    // the key is where each question's right answer stands. Pages of a
+    // writer that puts no identifier in are refused.
+    for (const [name, count] of Object.entries({ one: 1, three: 3, ten: 10 })) {
+        it(`reads the generated ${name}.htm`, () => {
+            const written = readWrittenPage(name);
+            const source = readFileSync(path.join(pagesFolder(), `${name}.htm`), 'latin1');
+            const key = Array.from({ length: count }, (_, q) =>
+                [1, 2, 3].find(r => written.labels[`R${q}${r}`].startsWith('Правильный ответ')));
+            const id = /^var pageId="([0-9a-f]{8})"\r$/m.exec(source);
+            const title = `Проверка знаний: ${count} вопросов`;
+            assert.deepEqual(readPage(source, title),
+                             id ? { title, count, key, pageId: id[1] } : { error: 'no-page-id' });
         });
     }
 
