@@ -100,7 +100,7 @@ set(portable ${release}/vopronik-${PROJECT_VERSION}-portable.zip)
 set(source_zip ${release}/vopronik-${PROJECT_VERSION}-source.zip)
 find_package(Git REQUIRED)
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
-file(GLOB_RECURSE manual_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*
+file(GLOB_RECURSE teacher_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*
      ${PROJECT_SOURCE_DIR}/docs/results/*)
 
 # The licence page: a Russian summary above the MIT text, which stays the binding
@@ -141,7 +141,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_SOURCE} ${release}/qt-source
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
             --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
-    DEPENDS vopronik vopronik_uninstall ${windows_dir}/setup.nsi ${example_blanks} ${manual_files}
+    DEPENDS vopronik vopronik_uninstall ${windows_dir}/setup.nsi ${example_blanks} ${teacher_pages}
             ${VOPRONIK_QT_TRANSLATION}
             ${licenses_notes} ${PROJECT_SOURCE_DIR}/LICENSE
             ${license_page}
