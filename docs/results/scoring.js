@@ -111,8 +111,11 @@
         }
     }
 
+    // Numbers in a class sort as numbers: 7 «Б» before 10 «А».
+    const collator = new Intl.Collator("ru", { numeric: true });
+
     function byClassAndName(a, b) {
-        return a.className.localeCompare(b.className, "ru") || a.name.localeCompare(b.name, "ru");
+        return collator.compare(a.className, b.className) || collator.compare(a.name, b.name);
     }
 
     // results: from findResults; pages: from readPage, as picked.

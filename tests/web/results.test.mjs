@@ -106,6 +106,14 @@ const PASTES = [
                ['Петров Пётр', '7 «Б»', '3 из 3', '100', '3', '']],
     },
     {
+        name: 'classes of a year in the order of their numbers, names alphabetical in each',
+        pasted: chat([message({ name: 'Яковлев Ян', className: '10 «А»' }), message({ name: 'Белова Ева', className: '7 «Б»' }),
+                      message({ name: 'Ёлкина Юля', className: '9 «А»' }), message({ name: 'Агеев Олег', className: '10 «А»' })]),
+        pages: [BOTANY],
+        rows: [['Белова Ева', '7 «Б»', '2 из 3', '67', '3', ''], ['Ёлкина Юля', '9 «А»', '2 из 3', '67', '3', ''],
+               ['Агеев Олег', '10 «А»', '2 из 3', '67', '3', ''], ['Яковлев Ян', '10 «А»', '2 из 3', '67', '3', '']],
+    },
+    {
         name: 'a message edited to a higher score',
         pasted: message({ result: '3 из 3 (100 %)', wrong: 'нет' }),
         pages: [BOTANY],
