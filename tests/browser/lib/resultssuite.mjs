@@ -18,6 +18,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { freshDir, removeDir } from './env.mjs';
 import { flat, readPrinted } from './printed.mjs';
+import { axeSource, runAxe } from './studentsuite.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..', '..');
@@ -158,6 +159,12 @@ export function resultsCases({ engine, session, prints }) {
             'Среднее: 2 из 3 (66,7 %), медиана: 2 из 3 (66,7 %).',
         ]);
         assert.deepEqual(shown.perQuestion, [['Вопрос', '1', '2', '3'], ['Ответили верно', '1', '1', '2']]);
+        await s.runScript(axeSource());
+        // Its style sheet is a file of its own, which axe may not fetch from file://.
+        const axe = await s.evaluateAsync(runAxe, { preload: false });
+        assert.ok(!axe.scriptError, axe.scriptError);
+        assert.ok(axe.rulesRun > 90, `only ${axe.rulesRun} rules ran`);
+        assert.deepEqual(axe.violations, [], `axe-core ${axe.version} on the filled results page`);
         const table = [HEADERS, ...shown.rows];
 
         // «Скопировать таблицу» clicked where it is drawn, the clipboard then
