@@ -19,7 +19,7 @@ import { pathToFileURL } from 'node:url';
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
 import { lmsCases } from './lmssuite.mjs';
 import { printCases } from './printsuite.mjs';
-import { resultsCases } from './resultssuite.mjs';
+import { resultsPageCases } from './resultspagesuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
@@ -267,7 +267,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         };
         studentCases(ctx);
         lmsCases(ctx);
-        resultsCases({ engine, session: () => session, prints: Boolean(features.prints) });
+        resultsPageCases({ engine, session: () => session, prints: Boolean(features.prints) });
 
         if (features.prints)
             printCases({ engine, session: () => session, url });

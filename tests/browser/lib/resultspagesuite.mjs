@@ -134,7 +134,7 @@ async function waitFor(what, condition) {
     }
 }
 
-export function resultsCases({ engine, session, prints }) {
+export function resultsPageCases({ engine, session, prints }) {
     const fixture = name => path.join(FIXTURES, name);
 
     async function openWith(files) {
