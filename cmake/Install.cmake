@@ -5,7 +5,8 @@
 # The desktop entry starts the program with --documents: Path= can only name a
 # fixed folder, so the program itself goes to «Вопроник» in the user's
 # documents folder and copies the examples in (app/teachersfolder.h). Its
-# action «Руководство» opens the manual, installed with the documentation.
+# actions «Руководство» and «Результаты» open the manual and the results page,
+# installed with the documentation.
 
 # The Debian changelog is the one record of releases: the metainfo and the
 # manual page take the version and date of its newest entry.
@@ -147,5 +148,7 @@ install(FILES ${example_blanks} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The teacher's manual, one folder that opens in any browser, its pictures beside
 # it; registered with doc-base, so Debian's documentation browsers list it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)
+# Beside it the results page, which the manual links to, with its scripts.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/results/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/results)
 vopronik_install_with_docdir(${dist_source}/vopronik-manual.doc-base vopronik-manual
     ${CMAKE_INSTALL_DATADIR}/doc-base)

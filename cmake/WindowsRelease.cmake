@@ -56,8 +56,8 @@ add_dependencies(vopronik_uninstall vopronik_icon_file)
 set(uninstall_command ${windows_dir}/uninstall.exe)
 
 # The program folder, as installed and as zipped: the program, Qt's Russian
-# texts for its buttons, the licences, the example blanks and the teacher's
-# manual.
+# texts for its buttons, the licences, the example blanks, the teacher's
+# manual and the results page.
 set(VOPRONIK_QT_TRANSLATION /usr/share/qt6/translations/qtbase_ru.qm CACHE FILEPATH
     "Qt's Russian translation, shipped beside the program")
 if(NOT EXISTS ${VOPRONIK_QT_TRANSLATION})
@@ -100,7 +100,8 @@ set(portable ${release}/vopronik-${PROJECT_VERSION}-portable.zip)
 set(source_zip ${release}/vopronik-${PROJECT_VERSION}-source.zip)
 find_package(Git REQUIRED)
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
-file(GLOB_RECURSE manual_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*)
+file(GLOB_RECURSE teacher_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*
+     ${PROJECT_SOURCE_DIR}/docs/results/*)
 
 # The licence page: a Russian summary above the MIT text, which stays the binding
 # one; its paragraphs are joined into lines the page wraps to its width. With
@@ -126,6 +127,8 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy ${example_blanks} ${stage}/Вопроник/examples
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/manual
             ${stage}/Вопроник/manual
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/results
+            ${stage}/Вопроник/results
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${licenses_notes}
             ${stage}/Вопроник/licenses
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_LICENSES}
@@ -138,7 +141,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_QT_SOURCE} ${release}/qt-source
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
             --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
-    DEPENDS vopronik vopronik_uninstall ${windows_dir}/setup.nsi ${example_blanks} ${manual_files}
+    DEPENDS vopronik vopronik_uninstall ${windows_dir}/setup.nsi ${example_blanks} ${teacher_pages}
             ${VOPRONIK_QT_TRANSLATION}
             ${licenses_notes} ${PROJECT_SOURCE_DIR}/LICENSE
             ${license_page}

@@ -5,8 +5,8 @@
 # headless Chromium, opened on an emulated phone and printed on A4 before any
 # check (its first sheet, through pdftoppm). The teacher's manual gets
 # its own copies of the windows and page in docs/manual/pictures/, with the
-# dialogs and warnings it explains, so the manual's folder travels whole to the
-# installed program.
+# dialogs and warnings it explains and the results page's table, so the
+# manual's folder travels whole to the installed program.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]     (default: build)
 #
@@ -202,3 +202,6 @@ for picture in selection-window.png editing-window.png about-window.png checked-
     cp "$out/$picture" "$manual/$picture"
     echo "wrote docs/manual/pictures/$picture"
 done
+
+# The results page's table, for the manual only.
+node scripts/screenshots-results.mjs "$manual/results-table.png"

@@ -16,7 +16,7 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
     process.exit(2);
 }
 const { default: webdriver } = await load('selenium-webdriver');
-const { Builder, By, Capabilities, error: errors, until, Origin } = webdriver;
+const { Builder, By, Capabilities, error: errors, until, Origin, Key } = webdriver;
 
 const DIALOG_WAIT_MS = 5000;
 
@@ -172,6 +172,14 @@ pageSuite('webkit', async () => {
             await driver.actions().sendKeys(text).perform();
         },
         click: async id => driver.findElement(By.id(id)).click(),
+        // WebKitWebDriver takes the files of a file input as keys sent to it.
+        pickFiles: (selector, files) => driver.findElement(By.css(selector)).sendKeys(files.join('\n')),
+        pasteKeys: () => driver.actions().keyDown(Key.CONTROL).sendKeys('v').keyUp(Key.CONTROL).perform(),
+        async reload() {
+            await driver.navigate().refresh();
+            await driver.executeScript(INSTALL_COLLECTOR);
+        },
+        downloadsTo: null,
         clickAt: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT })
             .click().perform(),
         moveMouseAway: () => driver.actions().move({ x: 0, y: 0, origin: Origin.VIEWPORT }).perform(),

@@ -20,4 +20,15 @@ export default [
             'no-unused-vars': ['error', { caughtErrors: 'none' }],
         },
     },
+    // The teacher's results page: classic scripts for today's browsers,
+    // which node's require() also loads for their unit tests.
+    {
+        files: ['docs/results/**/*.js'],
+        ...js.configs.recommended,
+        languageOptions: {
+            ecmaVersion: 2020,
+            sourceType: 'script',
+            globals: { ...globals.browser, module: 'readonly' },
+        },
+    },
 ];

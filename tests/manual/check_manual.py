@@ -3,13 +3,14 @@
 
   check_manual.py links FOLDER
       The manual in FOLDER (source tree, installed package or Windows program
-      folder) is whole: every link and picture resolves inside the folder, every
-      "#anchor" names an element, nothing comes from the network, no script runs,
+      folder) is whole: every link and picture resolves inside the folder or in
+      the results page's folder beside it, every "#anchor" names an element, nothing comes from the network, no script runs,
       and every file of the folder is shown or linked by a page.
   check_manual.py quotes MANUAL SOURCE_FOLDER
       Every text the manual quotes as the program's own (class "message") or
       names as a control (class "control") is one the program shows: a text of
-      the code in ui/, blank/, page/ or of the setup and desktop entry. <var>
+      the code in ui/, blank/, page/, of the results page or of the setup and
+      desktop entry. <var>
       marks what the program fills in, such as a count or a path.
   check_manual.py spelling MANUAL WORD_LIST
       Hunspell with the Russian and English dictionaries finds no unknown word
@@ -22,6 +23,8 @@ import subprocess
 import sys
 import urllib.parse
 
+# Folders installed beside the manual that it may link to.
+BESIDE = ("results",)
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
         "track", "wbr"}
 
@@ -115,7 +118,12 @@ def check_links(folder):
                 target = os.path.realpath(os.path.join(os.path.dirname(path),
                                                        urllib.parse.unquote(link.path)))
                 if os.path.commonpath([root, target]) != root:
-                    problems.append(f"{name}: {value} is outside the manual's folder")
+                    beside = [os.path.join(os.path.dirname(root), folder_name) for folder_name in BESIDE]
+                    if not any(os.path.commonpath([folder_path, target]) == folder_path
+                               for folder_path in beside):
+                        problems.append(f"{name}: {value} is outside the manual's folder")
+                    elif not os.path.isfile(target):
+                        problems.append(f"{name}: {value} does not exist")
                     continue
                 if not os.path.isfile(target):
                     problems.append(f"{name}: {value} does not exist")
@@ -183,6 +191,14 @@ def program_texts(source_folder):
             elif name.endswith((".js", ".css")):
                 with open(os.path.join(folder, name), encoding="utf-8") as source:
                     texts += web_texts(source.read())
+    # The results page: its markup and the texts of its scripts.
+    results = os.path.join(source_folder, "docs/results")
+    for name in sorted(os.listdir(results)):
+        with open(os.path.join(results, name), encoding="utf-8") as source:
+            if name.endswith(".js"):
+                texts += cpp_texts(source.read())
+            elif name.endswith(".html"):
+                texts += re.split(r"<[^<>]*>", source.read())
     # The page's script and markup carry their own quoted texts and texts between tags.
     texts += [unescape(inner) for text in list(texts) for inner in re.findall(r'"([^"]*)"', text)]
     texts += [piece for text in list(texts) for piece in re.split(r"<[^<>]*>", text)]

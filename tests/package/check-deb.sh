@@ -58,10 +58,16 @@ grep -q ' \./usr/share/doc/vopronik/copyright$' <<<"$contents" ||
     { echo "FAIL: no usr/share/doc/vopronik/copyright in the package"; exit 1; }
 grep -q ' \./usr/share/doc/vopronik/manual/index\.html$' <<<"$contents" ||
     { echo "FAIL: no usr/share/doc/vopronik/manual/index.html in the package"; exit 1; }
+for file in results.html results.js resultparser.js scoring.js tableexport.js results.css; do
+    grep -q " \./usr/share/doc/vopronik/results/${file//./\\.}\$" <<<"$contents" ||
+        { echo "FAIL: no usr/share/doc/vopronik/results/$file in the package"; exit 1; }
+done
 # The package installs under /usr whatever prefix the build was configured with.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO --wildcards './usr/share/applications/*.desktop' |
-    grep -qx 'Exec=xdg-open "/usr/share/doc/vopronik/manual/index.html"' ||
-    { echo "FAIL: the packaged desktop action does not open /usr/share/doc/vopronik/manual/index.html"; exit 1; }
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO --wildcards './usr/share/applications/*.desktop')
+for page in manual/index.html results/results.html; do
+    grep -qx "Exec=xdg-open \"/usr/share/doc/vopronik/$page\"" <<<"$entry" ||
+        { echo "FAIL: no packaged desktop action opens /usr/share/doc/vopronik/$page"; exit 1; }
+done
 
 echo "== lintian"
 lint=0

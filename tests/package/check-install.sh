@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and checks the desktop integration
 # there: every file in its standard place, the icons at their sizes, the
-# desktop entry and metainfo passing their validators, the entry's action
-# opening the installed manual, and the entry's start of the program: in a
+# desktop entry and metainfo passing their validators, the entry's actions
+# opening the installed manual and results page, and the entry's start of the program: in a
 # scratch home with Russian folder names it works in Документы/Вопроник, made
 # with the examples on the first start and left as the teacher keeps it after.
 #
@@ -57,33 +57,42 @@ grep -q "^Categories=.*Education;" "$desktop" || fail "the desktop entry is not 
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 
-# The action «Руководство» opens the installed manual in the desktop's browser.
+# The actions «Руководство» and «Результаты» open the installed manual and
+# results page in the desktop's browser.
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-grep -qx 'Actions=manual;' "$desktop" || fail "the desktop entry lists no action manual"
-action=$(sed -n '/^\[Desktop Action manual\]$/,/^\[/p' "$desktop")
-grep -qx 'Name\[ru\]=Руководство' <<<"$action" || fail "the action is not named Руководство"
-manual_path=$(sed -n 's/^Exec=xdg-open "\(.*\)"$/\1/p' <<<"$action")
-[[ $manual_path == /usr/share/doc/vopronik/manual/index.html ]] ||
-    fail "the action opens \"$manual_path\", not the manual installed under /usr"
-[[ -s $root$manual_path ]] || fail "the action's $manual_path is not installed"
+grep -qx 'Actions=manual;results;' "$desktop" || fail "the desktop entry does not list the actions manual and results"
 python3 "$source_dir/tests/manual/check_manual.py" links "$usr/share/doc/vopronik/manual" ||
     fail "the installed manual has broken links or pictures"
-grep -qx "Index: $manual_path" "$usr/share/doc-base/vopronik-manual" ||
-    fail "doc-base does not register $manual_path"
-# The action's command as the desktop runs it, its path moved into the scratch root:
-# outside a desktop session xdg-open hands a file to $BROWSER, here a script that
-# writes down what it was given.
-if command -v xdg-open >/dev/null; then
-    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$root/browsed.txt" >"$root/browser.sh"
-    chmod +x "$root/browser.sh"
+grep -qx "Index: /usr/share/doc/vopronik/manual/index.html" "$usr/share/doc-base/vopronik-manual" ||
+    fail "doc-base does not register the manual"
+for script in resultparser.js scoring.js tableexport.js results.js results.css; do
+    [[ -s $usr/share/doc/vopronik/results/$script ]] || fail "the results page's $script is not installed"
+done
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$root/browsed.txt" >"$root/browser.sh"
+chmod +x "$root/browser.sh"
+# check_action ID RUSSIAN_NAME PATH: the action's command as the desktop runs it,
+# its path moved into the scratch root: outside a desktop session xdg-open hands
+# a file to $BROWSER, here a script that writes down what it was given.
+check_action() {
+    local action path
+    action=$(sed -n "/^\[Desktop Action $1\]\$/,/^\[/p" "$desktop")
+    grep -qx "Name\[ru\]=$2" <<<"$action" || fail "the action $1 is not named $2"
+    path=$(sed -n 's/^Exec=xdg-open "\(.*\)"$/\1/p' <<<"$action")
+    [[ $path == "$3" ]] || fail "the action $1 opens \"$path\", not $3"
+    [[ -s $root$3 ]] || fail "the action's $3 is not installed"
+    if ! command -v xdg-open >/dev/null; then
+        echo "xdg-open missing: the action's command is not run"
+        return
+    fi
+    rm -f "$root/browsed.txt"
     action_exec=$(sed -n 's/^Exec=//p' <<<"$action")
     env -i PATH="$PATH" HOME="$root" BROWSER="$root/browser.sh" \
-        sh -c "${action_exec/\"\/usr\//\"$usr/}" || fail "the action's command failed"
-    [[ $(cat "$root/browsed.txt" 2>/dev/null) == "$root$manual_path" ]] ||
-        fail "the action did not hand the manual to the browser"
-else
-    echo "xdg-open missing: the action's command is not run"
-fi
+        sh -c "${action_exec/\"\/usr\//\"$usr/}" || fail "the action $1's command failed"
+    [[ $(cat "$root/browsed.txt" 2>/dev/null) == "$root$3" ]] ||
+        fail "the action $1 did not hand $3 to the browser"
+}
+check_action manual Руководство /usr/share/doc/vopronik/manual/index.html
+check_action results Результаты /usr/share/doc/vopronik/results/results.html
 appstreamcli validate --no-net --strict --pedantic "$usr/share/metainfo/$id.metainfo.xml" ||
     fail "appstreamcli validate"
 # The tree check also matches the metainfo's launchable against the installed desktop entry.

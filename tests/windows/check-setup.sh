@@ -5,11 +5,11 @@
 # working folder, the uninstall entry; starts the installed program under Xvfb
 # until its window "  Выбор" shows; makes a page with it as a teacher does and
 # sees Explorer started with the page's native path and the SCORM package beside
-# the page; opens the manual from its Start-menu shortcut; runs the uninstall entry's
-# commands with the program open and closed and checks their exit codes and what they
-# leave. Also measures the wizard's components list at 96 and 144 dpi with
+# the page; opens the manual from its Start-menu shortcut and finds the results
+# page's beside it; runs the uninstall entry's commands with the program open and
+# closed and checks their exit codes and what they leave. Also measures the wizard's components list at 96 and 144 dpi with
 # COMPONENTS_FIT.exe, leaving screenshots of it in SCREENSHOTS, and checks the portable
-# zip, the manual in it too.
+# zip, the manual and the results page in it too.
 #   check-setup.sh SETUP.exe PORTABLE.zip COMPONENTS_FIT.exe SCREENSHOTS
 set -euo pipefail
 setup=$(realpath "$1")
@@ -102,6 +102,9 @@ for file in vopronik.exe qtbase_ru.qm uninstall.exe uninstaller.exe licenses/LIC
 done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
     fail "the installed manual has broken links or pictures"
+for file in results.html results.js resultparser.js scoring.js tableexport.js results.css; do
+    expect_file "$program/results/$file"
+done
 # The licence summary names the Qt source beside the setup program: its version, each patch.
 qt_source=$(dirname "$setup")/qt-source
 for dsc in "$qt_source"/qt6-base_*.dsc; do
@@ -159,6 +162,12 @@ print(os.path.realpath(urllib.parse.unquote(url.path)) if url.scheme == "file" e
     "$scratch/browsed.txt")
 [[ $browsed == "$(realpath "$program/manual/index.html")" ]] ||
     fail "the manual's shortcut opened $browsed in the browser"
+# The results page's shortcut beside it.
+results_link=$start_menu/Результаты\ Вопроника.lnk
+expect_file "$results_link"
+mapfile -t shortcut < <(python3 "$here/shortcut.py" "$results_link")
+[[ $(unix_path "${shortcut[0]}") == "$program/results/results.html" ]] ||
+    fail "the results page's shortcut opens ${shortcut[0]}"
 
 key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vopronik'
 uninstall_entry() {
@@ -227,7 +236,7 @@ echo "Uninstalling, with the program open and closed"
 wineserver --wait
 xvfb-run -a -s "-screen 0 1024x768x24" "$here/uninstall-cases.sh" "$setup" "$program" \
     "$tests_folder" "$temp_folder" "$start_menu/Вопроник.lnk" "$desktop/Вопроник.lnk" \
-    "$manual_link" || fail "an uninstall command did not end as it should"
+    "$manual_link" "$results_link" || fail "an uninstall command did not end as it should"
 expect_file "$tests_folder/Мой тест.txt"
 expect_file "$tests_folder/География России.txt"
 
@@ -237,7 +246,9 @@ import sys, zipfile
 names = set(zipfile.ZipFile(sys.argv[1]).namelist())
 wanted = {"Вопроник/vopronik.exe", "Вопроник/qtbase_ru.qm", "Вопроник/licenses/LICENSE",
           "Вопроник/licenses/qt/LGPL-3.0-only.txt", "Вопроник/examples/География России.txt",
-          "Вопроник/manual/index.html"}
+          "Вопроник/manual/index.html", "Вопроник/results/results.html", "Вопроник/results/results.js",
+          "Вопроник/results/resultparser.js", "Вопроник/results/scoring.js",
+          "Вопроник/results/tableexport.js", "Вопроник/results/results.css"}
 missing = wanted - names
 if missing:
     sys.exit(f"FAIL: the zip lacks {sorted(missing)}")

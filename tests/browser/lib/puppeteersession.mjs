@@ -80,6 +80,24 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             await page.keyboard.type(text);
         },
         clickAt: (x, y) => page.mouse.click(x, y),
+        async pickFiles(selector, files) {
+            const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: DIALOG_WAIT_MS }),
+                                                 page.click(selector)]);
+            await chooser.accept(files);
+        },
+        // Headless Chromium only pastes when CDP names the editing command.
+        async pasteKeys() {
+            await page.keyboard.down('Control');
+            await page.keyboard.press('KeyV', browser.protocol === 'cdp' ? { commands: ['paste'] } : {});
+            await page.keyboard.up('Control');
+        },
+        async reload() {
+            errors = [];
+            await page.reload({ waitUntil: 'load' });
+        },
+        downloadsTo: browser.protocol === 'cdp'
+            ? folder => page.browserContext().setDownloadBehavior({ policy: 'allow', downloadPath: folder })
+            : null,
         moveMouseAway: () => page.mouse.move(0, 0),
         tapAt: phones ? (x, y) => page.touchscreen.tap(x, y) : null,
         viewport: (width, height) => page.setViewport({ width, height }),

@@ -50,19 +50,19 @@ const FIXED_TEXTS = [
 ];
 const TYPED_SCORE = 'Правильных: 10 ошибок: 0';
 
-function axeSource() {
+export function axeSource() {
     const require = createRequire(path.resolve(here, '..', 'package.json'));
     return readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 }
 
 // Runs in the page: every rule of axe-core for WCAG A and AA and every best
 // practice, whether on by default or not; left out are only the experimental
-// rules and those for AAA.
-async function runAxe() {
+// rules and those for AAA. options go to axe.run as they are.
+export async function runAxe(options = {}) {
     const rules = {};
     for (const rule of window.axe.getRules())
         rules[rule.ruleId] = { enabled: !rule.tags.includes('experimental') && !rule.tags.includes('wcag2aaa') };
-    const result = await window.axe.run(document, { rules, resultTypes: ['violations'] });
+    const result = await window.axe.run(document, { rules, resultTypes: ['violations'], ...options });
     return {
         version: window.axe.version,
         rulesRun: Object.values(rules).filter(r => r.enabled).length,
