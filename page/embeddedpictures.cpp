@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +39,10 @@ QString failureText(const PictureData& data)
 // Reads each picture once however many items name it.
 class PictureReader {
 public:
-    explicit PictureReader(const QString& folder) : folder_(folder) {}
+    explicit PictureReader(QString folder)
+        : folder_(std::move(folder))
+    {
+    }
 
     // Nothing at all for a src that names no local file.
     std::optional<Taken> take(const QString& url)
@@ -69,7 +73,10 @@ private:
 
 class PictureTaker {
 public:
-    explicit PictureTaker(const QString& folder) : reader_(folder) {}
+    explicit PictureTaker(const QString& folder)
+        : reader_(folder)
+    {
+    }
 
     QString itemWithPictures(const QString& item, int question)
     {

@@ -14,7 +14,7 @@
 #include <QString>
 
 // Larger pictures would make a page slow to open on a phone and to send.
-inline constexpr qint64 MaxPictureBytes = 2 * 1024 * 1024;
+inline constexpr qint64 MaxPictureBytes = qint64{2} * 1024 * 1024;
 
 struct RefusedPicture {
     int question = 0; // counted from 1

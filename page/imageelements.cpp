@@ -1,5 +1,6 @@
 #include "page/imageelements.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -30,51 +31,78 @@ qsizetype nextImageTag(QStringView markup, qsizetype from)
     return -1;
 }
 
-// Reads a start tag's attributes from its name's end as HTML does, recording
-// the first src; returns the position after the tag.
-qsizetype readAttributes(QStringView markup, qsizetype at, std::optional<ImageSource>& src)
-{
-    const qsizetype end = markup.size();
-    while (at < end) {
-        while (at < end && (isSpace(markup[at]) || markup[at] == u'/'))
-            ++at;
-        if (at == end || markup[at] == u'>')
-            return qMin(at + 1, end);
-        const qsizetype nameStart = at;
-        ++at; // a name may start with "="
-        while (at < end && !isSpace(markup[at]) && markup[at] != u'/' && markup[at] != u'>' &&
-               markup[at] != u'=')
-            ++at;
-        const QStringView name = markup.sliced(nameStart, at - nameStart);
-        while (at < end && isSpace(markup[at]))
-            ++at;
-        if (at == end || markup[at] != u'=')
-            continue;
-        ++at;
-        while (at < end && isSpace(markup[at]))
-            ++at;
-        ImageSource value;
-        value.quoted = at < end && (markup[at] == u'"' || markup[at] == u'\'');
-        if (value.quoted) {
-            const QChar quote = markup[at++];
-            value.start = at;
-            while (at < end && markup[at] != quote)
-                ++at;
-            value.length = at - value.start;
-            at = qMin(at + 1, end);
-        } else {
-            value.start = at;
-            while (at < end && !isSpace(markup[at]) && markup[at] != u'>')
-                ++at;
-            value.length = at - value.start;
-        }
-        if (!src && name.compare(u"src", Qt::CaseInsensitive) == 0) {
-            value.url = decodedReferences(markup.sliced(value.start, value.length));
-            src = value;
+// Reads a start tag's attributes from its name's end as HTML does.
+class TagReader {
+public:
+    TagReader(QStringView markup, qsizetype at)
+        : markup_(markup)
+        , at_(at)
+    {
+    }
+
+    // The first src, if any; leaves the reader after the tag.
+    std::optional<ImageSource> firstSource()
+    {
+        std::optional<ImageSource> src;
+        for (;;) {
+            skipWhile([](QChar c) { return isSpace(c) || c == u'/'; });
+            if (atEnd() || markup_[at_] == u'>')
+                return src;
+            const QStringView name = attributeName();
+            skipWhile(isSpace);
+            if (atEnd() || markup_[at_] != u'=')
+                continue;
+            ++at_;
+            skipWhile(isSpace);
+            ImageSource value = attributeValue();
+            if (!src && name.compare(u"src", Qt::CaseInsensitive) == 0) {
+                value.url = decodedReferences(markup_.sliced(value.start, value.length));
+                src = value;
+            }
         }
     }
-    return end;
-}
+
+    qsizetype after() const { return qMin(at_ + 1, markup_.size()); }
+
+private:
+    bool atEnd() const { return at_ >= markup_.size(); }
+
+    template <typename Predicate> void skipWhile(Predicate predicate)
+    {
+        while (!atEnd() && predicate(markup_[at_]))
+            ++at_;
+    }
+
+    // A name may start with "=".
+    QStringView attributeName()
+    {
+        const qsizetype start = at_++;
+        skipWhile([](QChar c) { return !isSpace(c) && c != u'/' && c != u'>' && c != u'='; });
+        return markup_.sliced(start, at_ - start);
+    }
+
+    ImageSource attributeValue()
+    {
+        ImageSource value;
+        value.quoted = !atEnd() && (markup_[at_] == u'"' || markup_[at_] == u'\'');
+        if (value.quoted) {
+            const QChar quote = markup_[at_++];
+            value.start = at_;
+            skipWhile([quote](QChar c) { return c != quote; });
+            value.length = at_ - value.start;
+            if (!atEnd())
+                ++at_;
+        } else {
+            value.start = at_;
+            skipWhile([](QChar c) { return !isSpace(c) && c != u'>'; });
+            value.length = at_ - value.start;
+        }
+        return value;
+    }
+
+    QStringView markup_;
+    qsizetype at_;
+};
 
 // A numeric reference's character, or the replacement character for a number
 // that names none.
@@ -83,7 +111,7 @@ QString numberedCharacter(QStringView digits, int base)
     bool ok = false;
     const uint code = digits.toUInt(&ok, base);
     if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return QString(QChar::ReplacementCharacter);
+        return {QChar::ReplacementCharacter};
     const char32_t character = code;
     return QString::fromUcs4(&character, 1);
 }
@@ -92,9 +120,13 @@ QString numberedCharacter(QStringView digits, int base)
 // empty character when it is none of those decoded.
 std::pair<QString, qsizetype> reference(QStringView text)
 {
-    static const std::pair<QStringView, QChar> Named[] = {
-        {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''},
-    };
+    static constexpr std::array<std::pair<QStringView, QChar>, 5> Named{{
+        {u"&amp;", u'&'},
+        {u"&lt;", u'<'},
+        {u"&gt;", u'>'},
+        {u"&quot;", u'"'},
+        {u"&apos;", u'\''},
+    }};
     for (const auto& [name, character] : Named) {
         if (text.startsWith(name, Qt::CaseSensitive))
             return {QString(character), name.size()};
@@ -108,8 +140,8 @@ std::pair<QString, qsizetype> reference(QStringView text)
         ++at;
     if (at == digitsStart)
         return {};
-    const QString character = numberedCharacter(text.sliced(digitsStart, at - digitsStart),
-                                                 hex ? 16 : 10);
+    const QString character =
+        numberedCharacter(text.sliced(digitsStart, at - digitsStart), hex ? 16 : 10);
     return {character, at < text.size() && text[at] == u';' ? at + 1 : at};
 }
 
@@ -118,12 +150,11 @@ std::pair<QString, qsizetype> reference(QStringView text)
 QList<ImageSource> imageSources(QStringView markup)
 {
     QList<ImageSource> sources;
-    for (qsizetype at = nextImageTag(markup, 0); at >= 0; ) {
-        std::optional<ImageSource> src;
-        const qsizetype after = readAttributes(markup, at + 4, src);
-        if (src)
+    for (qsizetype at = nextImageTag(markup, 0); at >= 0;) {
+        TagReader tag(markup, at + 4);
+        if (const std::optional<ImageSource> src = tag.firstSource())
             sources.append(*src);
-        at = nextImageTag(markup, after);
+        at = nextImageTag(markup, tag.after());
     }
     return sources;
 }

@@ -249,10 +249,10 @@ void append(QStringList& lines, std::span<const QStringView> fixed)
         lines.append(line.toString());
 }
 
-void appendHead(QStringList& lines, const QString& title, bool showsPictures)
+void appendHead(QStringList& lines, const QString& title, bool withPictures)
 {
     append(lines, PageStart);
-    if (showsPictures)
+    if (withPictures)
         lines.append(PictureStyle.toString());
     for (const QStringView line : PageStyle)
         lines.append(styleEscaped(line));
@@ -303,7 +303,8 @@ void appendScript(QStringList& lines, const Module1& state)
 
 bool showsPictures(const ItemTexts& items, int questionCount)
 {
-    return std::any_of(items.begin() + 1, items.begin() + 1 + 4 * questionCount,
+    const auto questions = std::span(items).subspan(1, static_cast<std::size_t>(4) * questionCount);
+    return std::any_of(questions.begin(), questions.end(),
                        [](const QString& item) { return holdsImage(item); });
 }
 

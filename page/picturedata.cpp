@@ -23,6 +23,7 @@ PictureData pictureData(const QString& filePath, qint64 maxBytes)
     const QString type = pictureMediaType(content);
     if (type.isEmpty())
         return {Failure::NotPicture, {}, {}};
-    return {Failure::None, u"data:"_s + type + u";base64,"_s + QString::fromLatin1(content.toBase64()),
+    return {Failure::None,
+            u"data:"_s + type + u";base64,"_s + QString::fromLatin1(content.toBase64()),
             {}};
 }

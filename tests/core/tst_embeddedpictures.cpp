@@ -43,6 +43,8 @@ QHash<QString, QString> mediaTypes()
     types.insert(u"a&b.png"_s, u"image/gif"_s);
     types.insert(u"sub/leaf.gif"_s, u"image/gif"_s);
     types.insert(u"bound.png"_s, u"image/png"_s);
+    types.insert(u"photo.jpg"_s, u"image/png"_s);
+    types.insert(u"drawing"_s, u"image/svg+xml"_s);
     return types;
 }
 
@@ -91,6 +93,12 @@ void TestEmbeddedPictures::init()
     writeBytes(path(u"a&b.png"_s), pictureFile(u"image/gif"_s).bytes);
     QVERIFY(QDir(folder_->path()).mkdir(u"sub"_s));
     writeBytes(path(u"sub/leaf.gif"_s), pictureFile(u"image/gif"_s).bytes);
+    writeBytes(path(u"photo.jpg"_s), pictureFile(u"image/png"_s).bytes);
+    writeBytes(path(u"drawing"_s), "<?xml version=\"1.0\"?>\n<!-- a drawing -->\n"
+                                   "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+                                   "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" +
+                                       svgPicture(7, 6).sliced(svgPicture(7, 6).indexOf("<svg")));
+    writeBytes(path(u"plain.svg"_s), "<svg width=\"7\" height=\"6\"></svg>\n");
     writeBytes(path(u"text.png"_s), "just some text, not a picture\r\n");
     writeBytes(path(u"page.svg"_s), "<html><body>not a drawing</body></html>\r\n");
     writeBytes(path(u"bound.png"_s), pngOfSize(MaxPictureBytes));
@@ -134,50 +142,60 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
     for (const PictureFile& file : pictureFiles()) {
         QTest::addRow("%s", qPrintable(file.mediaType))
             << u"Что на <img src=\""_s + file.name + u"\" alt=\"Картинка\">?"_s << false
-            << u"Что на <img src=\"%1\" alt=\"Картинка\">?"_s << file.name << QString() << QString();
+            << u"Что на <img src=\"%1\" alt=\"Картинка\">?"_s << file.name << QString()
+            << QString();
     }
-    QTest::newRow("in an answer") << u"<img src=\"pic.png\">"_s << true
-                                  << u"<img src=\"%1\">"_s << u"pic.png"_s << QString() << QString();
+    QTest::newRow("in an answer") << u"<img src=\"pic.png\">"_s << true << u"<img src=\"%1\">"_s
+                                  << u"pic.png"_s << QString() << QString();
     QTest::newRow("upper case, single quotes, > in a value")
         << u"<IMG ALT='a > b' SRC='pic.gif' WIDTH=10>"_s << false
         << u"<IMG ALT='a > b' SRC='%1' WIDTH=10>"_s << u"pic.gif"_s << QString() << QString();
     QTest::newRow("unquoted, closed with a slash")
-        << u"<img src=pic.png />"_s << false << u"<img src=\"%1\" />"_s << u"pic.png"_s
-        << QString() << QString();
+        << u"<img src=pic.png />"_s << false << u"<img src=\"%1\" />"_s << u"pic.png"_s << QString()
+        << QString();
     QTest::newRow("spaces around =, tab before src")
         << u"<img alt=x\tsrc = \"pic.png\" style=\"width: 5em\">"_s << false
-        << u"<img alt=x\tsrc = \"%1\" style=\"width: 5em\">"_s << u"pic.png"_s << QString() << QString();
+        << u"<img alt=x\tsrc = \"%1\" style=\"width: 5em\">"_s << u"pic.png"_s << QString()
+        << QString();
     QTest::newRow("Cyrillic name with a space")
-        << u"<img src=\"моя карта.png\">"_s << false << u"<img src=\"%1\">"_s
-        << u"моя карта.png"_s << QString() << QString();
+        << u"<img src=\"моя карта.png\">"_s << false << u"<img src=\"%1\">"_s << u"моя карта.png"_s
+        << QString() << QString();
     QTest::newRow("percent escapes")
         << u"<img src=\"%D0%BC%D0%BE%D1%8F%20%D0%BA%D0%B0%D1%80%D1%82%D0%B0.png\">"_s << false
         << u"<img src=\"%1\">"_s << u"моя карта.png"_s << QString() << QString();
     QTest::newRow("&amp; in src") << u"<img src=\"a&amp;b.png\">"_s << false
-                                  << u"<img src=\"%1\">"_s << u"a&b.png"_s << QString() << QString();
+                                  << u"<img src=\"%1\">"_s << u"a&b.png"_s << QString()
+                                  << QString();
     QTest::newRow("numeric references in src")
-        << u"<img src=\"&#112;i&#x63;.png\">"_s << false << u"<img src=\"%1\">"_s
-        << u"pic.png"_s << QString() << QString();
+        << u"<img src=\"&#112;i&#x63;.png\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
+        << QString() << QString();
     QTest::newRow("spaces around the address")
         << u"<img src=\"  pic.png \">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
         << QString() << QString();
-    QTest::newRow("sub-folder") << u"<img src=\"sub/leaf.gif\">"_s << false
-                                << u"<img src=\"%1\">"_s << u"sub/leaf.gif"_s << QString() << QString();
-    QTest::newRow("backslash") << u"<img src=\"sub\\leaf.gif\">"_s << false
-                               << u"<img src=\"%1\">"_s << u"sub/leaf.gif"_s << QString() << QString();
+    QTest::newRow("sub-folder") << u"<img src=\"sub/leaf.gif\">"_s << false << u"<img src=\"%1\">"_s
+                                << u"sub/leaf.gif"_s << QString() << QString();
+    QTest::newRow("backslash") << u"<img src=\"sub\\leaf.gif\">"_s << false << u"<img src=\"%1\">"_s
+                               << u"sub/leaf.gif"_s << QString() << QString();
     QTest::newRow("dots that stay inside")
-        << u"<img src=\"./sub/../pic.png\">"_s << false << u"<img src=\"%1\">"_s
-        << u"pic.png"_s << QString() << QString();
-    QTest::newRow("fragment and query") << u"<img src=\"pic.svg#top\">"_s << false
-                                        << u"<img src=\"%1\">"_s << u"pic.svg"_s << QString() << QString();
+        << u"<img src=\"./sub/../pic.png\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
+        << QString() << QString();
+    QTest::newRow("fragment and query")
+        << u"<img src=\"pic.svg#top\">"_s << false << u"<img src=\"%1\">"_s << u"pic.svg"_s
+        << QString() << QString();
     QTest::newRow("the first src counts")
         << u"<img src=\"pic.png\" src=\"pic.gif\">"_s << false
         << u"<img src=\"%1\" src=\"pic.gif\">"_s << u"pic.png"_s << QString() << QString();
     QTest::newRow("data-src is not src")
         << u"<img data-src=\"pic.png\" src=\"pic.gif\">"_s << false
         << u"<img data-src=\"pic.png\" src=\"%1\">"_s << u"pic.gif"_s << QString() << QString();
-    QTest::newRow("at the bound") << u"<img src=\"bound.png\">"_s << false
-                                  << u"<img src=\"%1\">"_s << u"bound.png"_s << QString() << QString();
+    QTest::newRow("a PNG named .jpg")
+        << u"<img src=\"photo.jpg\">"_s << false << u"<img src=\"%1\">"_s << u"photo.jpg"_s
+        << QString() << QString();
+    QTest::newRow("SVG with a doctype, no extension")
+        << u"<img src=\"drawing\">"_s << false << u"<img src=\"%1\">"_s << u"drawing"_s << QString()
+        << QString();
+    QTest::newRow("at the bound") << u"<img src=\"bound.png\">"_s << false << u"<img src=\"%1\">"_s
+                                  << u"bound.png"_s << QString() << QString();
 
     // Left as written and not reported: nothing local to take.
     const QStringList untouched{
@@ -190,13 +208,14 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
         u"src=\"pic.png\" as text"_s,
     };
     for (const QString& markup : untouched)
-        QTest::addRow("left: %s", qPrintable(markup)) << markup << false << markup << QString()
-                                                      << QString() << QString();
+        QTest::addRow("left: %s", qPrintable(markup))
+            << markup << false << markup << QString() << QString() << QString();
 
     // Left as written and reported.
     const auto refused = [](const char* name, const QString& src, const QString& reason) {
         QTest::newRow(name) << u"<img src=\""_s + src + u"\" alt=\"x\">"_s << false
-                            << u"<img src=\""_s + src + u"\" alt=\"x\">"_s << QString() << reason << src;
+                            << u"<img src=\""_s + src + u"\" alt=\"x\">"_s << QString() << reason
+                            << src;
     };
     refused("parent folder", u"../secret.png"_s, Outside);
     refused("parent folder by backslash", u"..\\secret.png"_s, Outside);
@@ -215,11 +234,12 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
         refused("link pointing outside", u"link.png"_s, Outside);
         refused("linked folder pointing outside", u"linked/secret.png"_s, Outside);
         QTest::newRow("link inside the folder")
-            << u"<img src=\"sub/inside.png\">"_s << false << u"<img src=\"%1\">"_s
-            << u"pic.png"_s << QString() << QString();
+            << u"<img src=\"sub/inside.png\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
+            << QString() << QString();
     }
     refused("text named .png", u"text.png"_s, NotPicture);
     refused("HTML named .svg", u"page.svg"_s, NotPicture);
+    refused("SVG outside its namespace", u"plain.svg"_s, NotPicture);
     refused("missing file", u"nothere.png"_s, Missing);
     refused("folder", u"sub"_s, Missing);
     refused("past the bound", u"big.png"_s, TooLarge);
