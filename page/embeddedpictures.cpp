@@ -52,7 +52,7 @@ public:
         case PictureLocation::Kind::NotLocal:
             return std::nullopt;
         case PictureLocation::Kind::Outside:
-            return Taken{{}, u"файл вне папки бланка"_s};
+            return Taken{{}, u"файл вне папки заготовки"_s};
         case PictureLocation::Kind::Missing:
             return Taken{{}, u"нет такого файла"_s};
         case PictureLocation::Kind::File:

@@ -202,3 +202,6 @@ for picture in selection-window.png editing-window.png about-window.png checked-
     cp "$out/$picture" "$manual/$picture"
     echo "wrote docs/manual/pictures/$picture"
 done
+
+# The page of a blank with pictures, for the manual's «Картинки в вопросах».
+"$repo/scripts/screenshots-pictures.sh" "${1:-build}"

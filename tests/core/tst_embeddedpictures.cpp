@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString ReportStart = u"Картинки не вложены в страницу:\r\n"_s;
-const QString Outside = u"файл вне папки бланка"_s;
+const QString Outside = u"файл вне папки заготовки"_s;
 const QString Missing = u"нет такого файла"_s;
 const QString NotPicture = u"не картинка PNG, JPEG, GIF, WebP или SVG"_s;
 const QString TooLarge = u"файл больше 2 МБ"_s;

@@ -2,7 +2,8 @@
 // page writer: question n reads "Вопрос n", its right answer "Правильный ответ
 // n", and the answer orders cycle through all three arrangements. Given the
 // examples folder as well, it also writes example1.htm, example2.htm, ... from
-// the example blanks in name order, each loaded and parsed as the program does.
+// the example blanks in name order, each loaded and parsed as the program does
+// and with the pictures of its folder taken in.
 // pictures.htm has a picture of each format in its questions and answers,
 // taken from a blank's folder of its own that is gone when the page is read;
 // pictures-package.htm is the page inside its SCORM package.
@@ -30,10 +31,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The same draws for every page, so that each is written alike every time.
-bool writeWithFixedDraws(Module1& state)
+QByteArray pageWithFixedDraws(Module1& state, const ItemTexts& items)
 {
     ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    const FileWrite written = WritePage(state, draws);
+    return renderPage(state, draws, items);
+}
+
+bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
+{
+    const FileWrite written =
+        writeFileAtomically(pagePath(state), pageWithFixedDraws(state, items));
     if (!written.ok)
         std::fprintf(stderr, "%s: %s\n", qPrintable(state.PageName), qPrintable(written.error));
     return written.ok;
@@ -50,7 +57,7 @@ bool writePage(const QString& folder, const QString& name, int questions)
     state.QuestionCount = static_cast<qint16>(questions);
     state.TestTitle = QStringLiteral("Проверка знаний: %1 вопросов").arg(questions);
     state.PageName = name;
-    return writeWithFixedDraws(state);
+    return writeWithFixedDraws(state, state.Items);
 }
 
 // The example blank as the editing window would hand it to the writer.
@@ -68,12 +75,18 @@ bool writeExamplePage(const QString& folder, const QString& examples, const QStr
         std::fprintf(stderr, "%s: does not load as a blank\n", qPrintable(file));
         return false;
     }
-    state.WorkFolder = folder + u'/';
     state.TestTitle = *boxes.title;
     state.PageName = name;
     state.QuestionCount =
         static_cast<qint16>(qMin<int>(state.LineCount / 4, Module1::MaxQuestions));
-    return writeWithFixedDraws(state);
+    // Pictures come from the blank's folder, as at generation.
+    const PagePictures pictures = takePictures(state);
+    if (!pictures.refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusedPicturesText(pictures.refused)));
+        return false;
+    }
+    state.WorkFolder = folder + u'/';
+    return writeWithFixedDraws(state, pictures.items);
 }
 
 bool writeExamplePages(const QString& folder, const QString& examples)
@@ -156,8 +169,7 @@ bool writePicturePages(const QString& folder)
         std::fprintf(stderr, "%s\n", qPrintable(refusedPicturesText(pictures.refused)));
         return false;
     }
-    ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    const QByteArray page = renderPage(state, draws, pictures.items);
+    const QByteArray page = pageWithFixedDraws(state, pictures.items);
     const FileWrite packaged = WritePackage(state, page);
     if (!packaged.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(packaged.error));
