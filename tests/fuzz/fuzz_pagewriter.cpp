@@ -12,6 +12,7 @@
 // from the items here; the title keeps them.
 
 #include "fuzzcheck.h"
+#include "page/imageelements.h"
 #include "page/pagewriter.h"
 #include "support/forcedsource.h"
 
@@ -25,10 +26,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Lines of the fixed head before the list: the title's own line breaks add two
-// each, as the title stands in it twice.
+// each, as the title stands in it twice, and a page that shows a picture has
+// the line of its style after the first three.
 constexpr int HeadLines = 71;
+constexpr int PictureStyleLine = 3;
 constexpr int LinesPerQuestion = 9;
 constexpr int FirstRadioLine = 2;
+
+bool showsPicture(const Module1& state, int count)
+{
+    for (int slot = 1; slot <= 4 * count; ++slot) {
+        if (holdsImage(state.Items[slot]))
+            return true;
+    }
+    return false;
+}
 
 QString textOf(QByteArrayView bytes, bool utf16)
 {
@@ -163,7 +175,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkDecodesBack(html, bytes);
     const QStringList lines = html.split(u"\r\n"_s);
     FUZZ_CHECK(lines.value(1).contains(u"charset=windows-1251"_s), u"code page not declared"_s);
-    const int first = HeadLines + 2 * static_cast<int>(state.TestTitle.count(u"\r\n"_s));
+    const bool picture = showsPicture(state, count);
+    FUZZ_CHECK(lines.value(PictureStyleLine).startsWith(u"<style>@media"_s) == picture,
+               picture ? u"no style for the pictures"_s : u"a style for pictures it lacks"_s);
+    const int first =
+        HeadLines + (picture ? 1 : 0) + 2 * static_cast<int>(state.TestTitle.count(u"\r\n"_s));
     FUZZ_CHECK(lines.value(first - 1) == u"<OL>"_s, u"list does not start after the head"_s);
     checkQuestions(state, lines, first, count);
     checkScriptKey(state, lines, first + count * LinesPerQuestion, count);
