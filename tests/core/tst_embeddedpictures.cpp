@@ -125,6 +125,7 @@ QString TestEmbeddedPictures::withFolders(QString text) const
     const QString outside = outside_->path() + u'/';
     const QString fileUrl = u"file://"_s + (onWindows() ? u"/"_s : QString()) + outside;
     return text.replace(u"{native outside}"_s, QDir::toNativeSeparators(outside))
+        .replace(u"{outside}"_s, outside)
         .replace(u"{native folder}"_s, QDir::toNativeSeparators(path({})))
         .replace(u"{file: outside}"_s, fileUrl);
 }
@@ -223,6 +224,7 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
     refused("percent-escaped dots", u"%2E%2E/secret.png"_s, Outside);
     refused("absolute path", u"{native outside}secret.png"_s, Outside);
     refused("absolute path of a file inside", u"{native folder}pic.png"_s, Outside);
+    refused("absolute path with slashes", u"{outside}secret.png"_s, Outside);
     refused("file: URL", u"{file: outside}secret.png"_s, Outside);
     refused("drive letter", u"C:\\secret.png"_s, Outside);
     refused("drive-relative", u"c:secret.png"_s, Outside);
@@ -236,6 +238,14 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
         QTest::newRow("link inside the folder")
             << u"<img src=\"sub/inside.png\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
             << QString() << QString();
+    }
+    // Names differ in case alone only where the system tells them apart.
+    if (onWindows()) {
+        QTest::newRow("name in other case")
+            << u"<img src=\"PIC.PNG\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
+            << QString() << QString();
+    } else {
+        refused("name in other case", u"PIC.PNG"_s, Missing);
     }
     refused("text named .png", u"text.png"_s, NotPicture);
     refused("HTML named .svg", u"page.svg"_s, NotPicture);
