@@ -3,7 +3,9 @@
 // and gives back every character (literally, or as a numeric character
 // reference where the code page has none), that each question shows each
 // answer of its block exactly once with the right one at the radio its key
-// digit names, and that the key holds exactly one digit from 1 to 3 per question.
+// digit names, that the key holds exactly one digit from 1 to 3 per question,
+// that a page showing a picture has the pictures' style, and that every src
+// of an <img> the picture reader finds lies inside its item.
 //
 // Input: one byte (count = low 7 bits % 11; high bit: texts are raw UTF-16
 // instead of UTF-8), then fields split by the separator: title, items of
@@ -40,6 +42,17 @@ bool showsPicture(const Module1& state, int count)
             return true;
     }
     return false;
+}
+
+// Each src the picture reader finds lies inside its item, after the one before.
+void checkImageSources(const QString& item)
+{
+    qsizetype after = 0;
+    for (const ImageSource& src : imageSources(item)) {
+        FUZZ_CHECK(src.start >= after && src.length >= 0 && src.start + src.length <= item.size(),
+                   u"src outside its item: "_s + visible(item));
+        after = src.start + src.length;
+    }
 }
 
 QString textOf(QByteArrayView bytes, bool utf16)
@@ -156,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString item = textOf(fields.value(slot), utf16);
         item.remove(u'\r');
         item.remove(u'\n');
+        checkImageSources(item);
         state.Items[slot] = item;
     }
     state.QuestionCount = static_cast<qint16>(count);
