@@ -317,11 +317,11 @@ QString pageHtml(Module1& state, UniformSource& source)
 
 QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items)
 {
+    beginPage(state, source);
+    QStringList lines;
     // The item table holds no question beyond the tenth.
     Q_ASSERT(state.QuestionCount <= Module1::MaxQuestions);
     const int questionCount = qMin<int>(state.QuestionCount, Module1::MaxQuestions);
-    beginPage(state, source);
-    QStringList lines;
     appendHead(lines, state.TestTitle, showsPictures(items, questionCount));
     for (int q = 0; q < questionCount; ++q)
         appendQuestion(lines, items, q, arrangeQuestion(state, source));
