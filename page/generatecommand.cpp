@@ -2,6 +2,7 @@
 
 #include "blank/filename.h"
 #include "blank/readfile.h"
+#include "page/embeddedpictures.h"
 #include "page/giftfile.h"
 #include "page/packagefile.h"
 #include "page/pagewriter.h"
@@ -96,6 +97,14 @@ void writeGift(const Module1& state, Prompts& prompts)
     }
 }
 
+// After the page is written: the teacher learns which pictures it does not carry.
+void reportRefusedPictures(const PagePictures& pictures, Prompts& prompts)
+{
+    const QString text = refusedPicturesText(pictures.refused);
+    if (!text.isEmpty())
+        reportError(prompts, text);
+}
+
 void offerToView(const Module1& state, const GenerateServices& services)
 {
     if (!services.prompts.askYesNo(QStringLiteral("Просматривать будем?"),
@@ -148,12 +157,14 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
         return;
     state.PageName = *name;
 
-    const QByteArray page = renderPage(state, services.random);
+    const PagePictures pictures = takePictures(state);
+    const QByteArray page = renderPage(state, services.random, pictures.items);
     const FileWrite written = writeFileAtomically(pagePath(state), page);
     if (!written.ok) {
         reportError(services.prompts, written.error);
         return;
     }
+    reportRefusedPictures(pictures, services.prompts);
     writePackage(state, page, services.prompts);
     writeGift(state, services.prompts);
     offerToView(state, services);

@@ -2,11 +2,13 @@
 
 #include "blank/numbertext.h"
 #include "page/answerarrangement.h"
+#include "page/imageelements.h"
 #include "page/pageencoding.h"
 #include "pagefragments.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -36,6 +38,11 @@ constexpr auto StyleEnd = std::to_array<QStringView>({
     u"</style>",
     u"<title>",
 });
+
+// Only in pages that show pictures: on a phone none is wider than the screen,
+// on paper none wider than the sheet.
+constexpr QStringView PictureStyle =
+    u"<style>@media (max-width: 40em), print { img { max-width: 100%; height: auto } }</style>";
 
 constexpr auto InstructionPanel = std::to_array<QStringView>({
     u"</title></head>",
@@ -114,9 +121,11 @@ void append(QStringList& lines, std::span<const QStringView> fixed)
         lines.append(line.toString());
 }
 
-void appendHead(QStringList& lines, const QString& title)
+void appendHead(QStringList& lines, const QString& title, bool withPictures)
 {
     append(lines, PageStart);
+    if (withPictures)
+        lines.append(PictureStyle.toString());
     append(lines, StyleStart);
     for (const QStringView line : pagefragments::PageStyle)
         lines.append(styleEscaped(line));
@@ -132,17 +141,17 @@ void appendHead(QStringList& lines, const QString& title)
 // Each answer's text is the label of its radio, the three answers are one
 // group named by the question, and the result field is named by its caption
 // and the question's number; only the script writes into it.
-void appendQuestion(QStringList& lines, const Module1& state, int q, const RadioOffsets& offsets)
+void appendQuestion(QStringList& lines, const ItemTexts& items, int q, const RadioOffsets& offsets)
 {
     const QString number = QString::number(q);
     const QString group = QString::number(q + 1);
     const int block = 4 * q;
-    lines.append(u"<LI><B id=Q"_s + number + u'>' + state.Items[block + 1] + u"</B> "_s);
+    lines.append(u"<LI><B id=Q"_s + number + u'>' + items[block + 1] + u"</B> "_s);
     lines.append(u"<DIV role=radiogroup aria-labelledby=Q"_s + number + u'>');
     for (int radio = 0; radio < 3; ++radio) {
         lines.append(u"<DIV><LABEL><INPUT id=R"_s + number + QString::number(radio + 1) +
                      u" type=radio name=radio"_s + group + QChar(u'>') +
-                     state.Items[block + offsets[radio]] + u"</LABEL></DIV>"_s);
+                     items[block + offsets[radio]] + u"</LABEL></DIV>"_s);
     }
     lines.append(u"</DIV>"_s);
     lines.append(u"<B>Результат ответа: </B> <input type=text name=rem"_s + number +
@@ -167,18 +176,30 @@ void appendScript(QStringList& lines, const Module1& state)
         lines.append(scriptEscaped(line));
 }
 
+bool showsPictures(const ItemTexts& items, int questionCount)
+{
+    const auto questions = std::span(items).subspan(1, static_cast<std::size_t>(4) * questionCount);
+    return std::any_of(questions.begin(), questions.end(),
+                       [](const QString& item) { return holdsImage(item); });
+}
+
 } // namespace
 
 QString pageHtml(Module1& state, UniformSource& source)
 {
+    return pageHtml(state, source, ItemTexts(state.Items));
+}
+
+QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items)
+{
     beginPage(state, source);
     QStringList lines;
-    appendHead(lines, state.TestTitle);
     // The item table holds no question beyond the tenth.
     Q_ASSERT(state.QuestionCount <= Module1::MaxQuestions);
     const int questionCount = qMin<int>(state.QuestionCount, Module1::MaxQuestions);
+    appendHead(lines, state.TestTitle, showsPictures(items, questionCount));
     for (int q = 0; q < questionCount; ++q)
-        appendQuestion(lines, state, q, arrangeQuestion(state, source));
+        appendQuestion(lines, items, q, arrangeQuestion(state, source));
     endPage(state);
     append(lines, ListEnd);
     appendScript(lines, state);
@@ -189,6 +210,11 @@ QString pageHtml(Module1& state, UniformSource& source)
 QByteArray renderPage(Module1& state, UniformSource& source)
 {
     return encodePage(pageHtml(state, source));
+}
+
+QByteArray renderPage(Module1& state, UniformSource& source, const ItemTexts& items)
+{
+    return encodePage(pageHtml(state, source, items));
 }
 
 QString pagePath(const Module1& state)

@@ -15,13 +15,19 @@
 #include <QByteArray>
 #include <QString>
 
+// The item texts a page shows, slot by slot as in Module1::Items.
+using ItemTexts = decltype(Module1::Items);
+
 // The page's full text, one line per element with CR LF after each; draws the
-// answer orders and sets the answer key on the way.
+// answer orders and sets the answer key on the way. The questions and answers
+// are the state's items, or the items given (with their pictures taken in).
 QString pageHtml(Module1& state, UniformSource& source);
+QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items);
 
 // The page in its file form: ASCII only, so that it reads the same whatever
 // charset a web server declares for it (see pageencoding.h).
 QByteArray renderPage(Module1& state, UniformSource& source);
+QByteArray renderPage(Module1& state, UniformSource& source, const ItemTexts& items);
 
 // Writes "<PageName>.htm" into the working folder, replacing an older page.
 [[nodiscard]] FileWrite WritePage(Module1& state, UniformSource& source);

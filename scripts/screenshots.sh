@@ -205,3 +205,6 @@ done
 
 # The results page's table, for the manual only.
 node scripts/screenshots-results.mjs "$manual/results-table.png"
+
+# The page of a blank with pictures, for the manual's «Картинки в вопросах».
+"$repo/scripts/screenshots-pictures.sh" "${1:-build}"

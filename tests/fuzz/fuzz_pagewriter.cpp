@@ -3,7 +3,9 @@
 // and gives back every character (literally, or as a numeric character
 // reference where the code page has none), that each question shows each
 // answer of its block exactly once with the right one at the radio its key
-// digit names, and that the key holds exactly one digit from 1 to 3 per question.
+// digit names, that the key holds exactly one digit from 1 to 3 per question,
+// that a page showing a picture has the pictures' style, and that every src
+// of an <img> the picture reader finds lies inside its item.
 //
 // Input: one byte (count = low 7 bits % 11; high bit: texts are raw UTF-16
 // instead of UTF-8), then fields split by the separator: title, items of
@@ -12,6 +14,7 @@
 // from the items here; the title keeps them.
 
 #include "fuzzcheck.h"
+#include "page/imageelements.h"
 #include "page/pagewriter.h"
 #include "support/forcedsource.h"
 
@@ -25,10 +28,32 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Lines of the fixed head before the list: the title's own line breaks add two
-// each, as the title stands in it twice.
+// each, as the title stands in it twice, and a page that shows a picture has
+// the line of its style after the first three.
 constexpr int HeadLines = 71;
+constexpr int PictureStyleLine = 3;
 constexpr int LinesPerQuestion = 9;
 constexpr int FirstRadioLine = 2;
+
+bool showsPicture(const Module1& state, int count)
+{
+    for (int slot = 1; slot <= 4 * count; ++slot) {
+        if (holdsImage(state.Items[slot]))
+            return true;
+    }
+    return false;
+}
+
+// Each src the picture reader finds lies inside its item, after the one before.
+void checkImageSources(const QString& item)
+{
+    qsizetype after = 0;
+    for (const ImageSource& src : imageSources(item)) {
+        FUZZ_CHECK(src.start >= after && src.length >= 0 && src.start + src.length <= item.size(),
+                   u"src outside its item: "_s + visible(item));
+        after = src.start + src.length;
+    }
+}
 
 QString textOf(QByteArrayView bytes, bool utf16)
 {
@@ -144,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString item = textOf(fields.value(slot), utf16);
         item.remove(u'\r');
         item.remove(u'\n');
+        checkImageSources(item);
         state.Items[slot] = item;
     }
     state.QuestionCount = static_cast<qint16>(count);
@@ -163,7 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkDecodesBack(html, bytes);
     const QStringList lines = html.split(u"\r\n"_s);
     FUZZ_CHECK(lines.value(1).contains(u"charset=windows-1251"_s), u"code page not declared"_s);
-    const int first = HeadLines + 2 * static_cast<int>(state.TestTitle.count(u"\r\n"_s));
+    const bool picture = showsPicture(state, count);
+    FUZZ_CHECK(lines.value(PictureStyleLine).startsWith(u"<style>@media"_s) == picture,
+               picture ? u"no style for the pictures"_s : u"a style for pictures it lacks"_s);
+    const int first =
+        HeadLines + (picture ? 1 : 0) + 2 * static_cast<int>(state.TestTitle.count(u"\r\n"_s));
     FUZZ_CHECK(lines.value(first - 1) == u"<OL>"_s, u"list does not start after the head"_s);
     checkQuestions(state, lines, first, count);
     checkScriptKey(state, lines, first + count * LinesPerQuestion, count);

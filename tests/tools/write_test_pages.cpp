@@ -2,28 +2,45 @@
 // page writer: question n reads "Вопрос n", its right answer "Правильный ответ
 // n", and the answer orders cycle through all three arrangements. Given the
 // examples folder as well, it also writes example1.htm, example2.htm, ... from
-// the example blanks in name order, each loaded and parsed as the program does.
+// the example blanks in name order, each loaded and parsed as the program does
+// and with the pictures of its folder taken in.
+// pictures.htm has a picture of each format in its questions and answers,
+// taken from a blank's folder of its own that is gone when the page is read;
+// pictures-package.htm is the page inside its SCORM package.
 
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/module1.h"
+#include "page/embeddedpictures.h"
+#include "page/packagefile.h"
 #include "page/pagewriter.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
+#include "support/picturefiles.h"
 #include "support/scriptedprompts.h"
+#include "support/zipentries.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 // The same draws for every page, so that each is written alike every time.
-bool writeWithFixedDraws(Module1& state)
+QByteArray pageWithFixedDraws(Module1& state, const ItemTexts& items)
 {
     ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    const FileWrite written = WritePage(state, draws);
+    return renderPage(state, draws, items);
+}
+
+bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
+{
+    const FileWrite written =
+        writeFileAtomically(pagePath(state), pageWithFixedDraws(state, items));
     if (!written.ok)
         std::fprintf(stderr, "%s: %s\n", qPrintable(state.PageName), qPrintable(written.error));
     return written.ok;
@@ -40,7 +57,7 @@ bool writePage(const QString& folder, const QString& name, int questions)
     state.QuestionCount = static_cast<qint16>(questions);
     state.TestTitle = QStringLiteral("Проверка знаний: %1 вопросов").arg(questions);
     state.PageName = name;
-    return writeWithFixedDraws(state);
+    return writeWithFixedDraws(state, state.Items);
 }
 
 // The example blank as the editing window would hand it to the writer.
@@ -58,12 +75,18 @@ bool writeExamplePage(const QString& folder, const QString& examples, const QStr
         std::fprintf(stderr, "%s: does not load as a blank\n", qPrintable(file));
         return false;
     }
-    state.WorkFolder = folder + u'/';
     state.TestTitle = *boxes.title;
     state.PageName = name;
     state.QuestionCount =
         static_cast<qint16>(qMin<int>(state.LineCount / 4, Module1::MaxQuestions));
-    return writeWithFixedDraws(state);
+    // Pictures come from the blank's folder, as at generation.
+    const PagePictures pictures = takePictures(state);
+    if (!pictures.refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusedPicturesText(pictures.refused)));
+        return false;
+    }
+    state.WorkFolder = folder + u'/';
+    return writeWithFixedDraws(state, pictures.items);
 }
 
 bool writeExamplePages(const QString& folder, const QString& examples)
@@ -81,6 +104,82 @@ bool writeExamplePages(const QString& folder, const QString& examples)
     return true;
 }
 
+// Each raster picture is drawn large, so that the printed questions fill
+// several sheets; the second ends just above the foot of the first A4 sheet,
+// so only keeping each question whole takes its answers along to the next.
+// The alt text names the picture's natural size.
+const QStringList PictureBlank{
+    u"Вопрос 1 <img src=\"pic.png\" alt=\"png 3x2\" width=\"480\" height=\"320\">"_s,
+    u"Правильный ответ 1"_s,
+    u"Неверный ответ 1-1"_s,
+    u"Неверный ответ 1-2"_s,
+    u"Вопрос 2 <IMG SRC='pic.jpg' ALT='jpeg 4x3' WIDTH=400 HEIGHT=300>"_s,
+    u"Правильный ответ 2"_s,
+    u"Неверный ответ 2-1"_s,
+    u"Неверный ответ 2-2"_s,
+    u"Вопрос 3 <img src=sub/pic.gif alt=\"gif 5x4\" width=480 height=384>"_s,
+    u"Правильный ответ 3"_s,
+    u"Неверный ответ 3-1"_s,
+    u"Неверный ответ 3-2"_s,
+    u"Вопрос 4 <img alt=\"webp 6x5\" src=\"pic&#46;webp\" width=\"480\" height=\"400\">"_s,
+    u"Правильный ответ 4"_s,
+    u"Неверный ответ 4-1"_s,
+    u"Неверный ответ 4-2"_s,
+    u"Вопрос 5 <img src=\"wide.svg\" alt=\"svg 900x300\">"_s,
+    u"Правильный ответ 5 <img src=\"pic.svg\" alt=\"svg 7x6\">"_s,
+    u"Неверный ответ 5-1"_s,
+    u"Неверный ответ 5-2"_s,
+};
+
+bool writePictureFiles(const QString& blankFolder)
+{
+    if (!QDir(blankFolder).mkdir(u"sub"_s))
+        return false;
+    for (const PictureFile& file : pictureFiles()) {
+        const bool inSub = file.mediaType == u"image/gif"_s;
+        writeBytes(blankFolder + (inSub ? u"/sub/"_s : u"/"_s) + file.name, file.bytes);
+    }
+    writeBytes(blankFolder + u"/wide.svg"_s, svgPicture(900, 300));
+    return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    const FileWrite written = writeFileAtomically(path, bytes);
+    if (!written.ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
+    return written.ok;
+}
+
+bool writePicturePages(const QString& folder)
+{
+    const QTemporaryDir blankFolder;
+    if (!blankFolder.isValid() || !writePictureFiles(blankFolder.path()))
+        return false;
+    Module1 state;
+    startUp(state, blankFolder.path());
+    for (int i = 0; i < PictureBlank.size(); ++i)
+        state.Items[i + 1] = PictureBlank[i];
+    state.LineCount = static_cast<qint16>(PictureBlank.size());
+    state.QuestionCount = static_cast<qint16>(PictureBlank.size() / 4);
+    state.TestTitle = u"Картинки"_s;
+    state.PageName = u"pictures"_s;
+    const PagePictures pictures = takePictures(state);
+    if (!pictures.refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusedPicturesText(pictures.refused)));
+        return false;
+    }
+    const QByteArray page = pageWithFixedDraws(state, pictures.items);
+    const FileWrite packaged = WritePackage(state, page);
+    if (!packaged.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(packaged.error));
+        return false;
+    }
+    return writeFile(folder + u"/pictures.htm"_s, page) &&
+           writeFile(folder + u"/pictures-package.htm"_s,
+                     zipEntries(packagePath(state)).value(u"index.htm"_s));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,7 +194,7 @@ int main(int argc, char** argv)
         return 1;
     const bool ok = writePage(folder, QStringLiteral("one"), 1) &&
                     writePage(folder, QStringLiteral("three"), 3) &&
-                    writePage(folder, QStringLiteral("ten"), 10) &&
+                    writePage(folder, QStringLiteral("ten"), 10) && writePicturePages(folder) &&
                     (argc < 3 || writeExamplePages(
                                      folder, QDir(QString::fromLocal8Bit(argv[2])).absolutePath()));
     return ok ? 0 : 1;

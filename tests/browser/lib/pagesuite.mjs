@@ -18,6 +18,7 @@ import { pathToFileURL } from 'node:url';
 
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
 import { lmsCases } from './lmssuite.mjs';
+import { pictureCases } from './picturesuite.mjs';
 import { printCases } from './printsuite.mjs';
 import { resultsPageCases } from './resultspagesuite.mjs';
 import { studentCases } from './studentsuite.mjs';
@@ -268,6 +269,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         studentCases(ctx);
         lmsCases(ctx);
         resultsPageCases({ engine, session: () => session, prints: Boolean(features.prints) });
+        pictureCases({ ...ctx, prints: Boolean(features.prints) });
 
         if (features.prints)
             printCases({ engine, session: () => session, url });

@@ -17,6 +17,7 @@ function poppler() {
     tools ??= {
         pdftotext: findProgram('VOPRONIK_PDFTOTEXT', ['pdftotext'], 'apt-get install poppler-utils'),
         pdftoppm: findProgram('VOPRONIK_PDFTOPPM', ['pdftoppm'], 'apt-get install poppler-utils'),
+        pdfimages: findProgram('VOPRONIK_PDFIMAGES', ['pdfimages'], 'apt-get install poppler-utils'),
     };
     return tools;
 }
@@ -102,6 +103,23 @@ export function readPrinted(pdf) {
             page.image = parsePgm(readFileSync(`${stem}.pgm`));
         });
         return pages;
+    } finally {
+        removeDir(dir);
+    }
+}
+
+// pdf: the bytes an engine printed. Gives each image drawn in it, in order:
+// the page it is on (from 1) and its size in pixels, as "WxH".
+export function printedImages(pdf) {
+    const { pdfimages } = poppler();
+    const dir = freshDir('vopronik-printed-');
+    try {
+        const file = path.join(dir, 'printed.pdf');
+        writeFileSync(file, pdf);
+        // The table's two heading lines, then "page num type width height ...".
+        const rows = execFileSync(pdfimages, ['-list', file], { encoding: 'utf8' }).split('\n').slice(2);
+        return rows.map(row => row.trim().split(/\s+/)).filter(cells => cells.length > 4 && cells[2] === 'image')
+            .map(([page, , , width, height]) => ({ page: Number(page), size: `${width}x${height}` }));
     } finally {
         removeDir(dir);
     }
