@@ -216,22 +216,21 @@ void TestFaultyFiles::namesAtTheLengthLimit_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("fits");
-    QTest::addColumn<bool>("packageFits");
     // A file name may hold 255 bytes; ".txt" and ".htm" take four of them,
-    // ".scorm.zip" ten: a page at the limit is written without its package.
+    // ".scorm.zip" ten. The blank is written or refused by the system; for a
+    // page the name is asked for before either file is written, when the
+    // package would not fit.
     for (const bool page : {false, true}) {
         const char* kind = page ? "page" : "blank";
-        QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true << false;
-        QTest::addRow("%s, 256 bytes", kind) << QString(252, u'a') << page << false << false;
-        QTest::addRow("%s, Cyrillic, 254 bytes", kind)
-            << QString(125, u'я') << page << true << false;
-        QTest::addRow("%s, Cyrillic, 256 bytes", kind)
-            << QString(126, u'я') << page << false << false;
+        QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true;
+        QTest::addRow("%s, 256 bytes", kind) << QString(252, u'a') << page << false;
+        QTest::addRow("%s, Cyrillic, 254 bytes", kind) << QString(125, u'я') << page << true;
+        QTest::addRow("%s, Cyrillic, 256 bytes", kind) << QString(126, u'я') << page << false;
     }
-    QTest::newRow("package, 255 bytes") << QString(245, u'a') << true << true << true;
-    QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true << false;
-    QTest::newRow("package, Cyrillic, 254 bytes") << QString(122, u'я') << true << true << true;
-    QTest::newRow("package, Cyrillic, 256 bytes") << QString(123, u'я') << true << true << false;
+    QTest::newRow("package, 255 bytes") << QString(245, u'a') << true << true;
+    QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true;
+    QTest::newRow("package, Cyrillic, 254 bytes") << QString(122, u'я') << true << true;
+    QTest::newRow("package, Cyrillic, 256 bytes") << QString(123, u'я') << true << true;
 }
 
 void TestFaultyFiles::namesAtTheLengthLimit()
@@ -239,20 +238,20 @@ void TestFaultyFiles::namesAtTheLengthLimit()
     QFETCH(QString, title);
     QFETCH(bool, page);
     QFETCH(bool, fits);
-    QFETCH(bool, packageFits);
     writeOldFiles();
     const auto before = snapshotOf(folder_->path());
-    const QString name = title + (page ? u".htm"_s : u".txt"_s);
-    const QString package = title + u".scorm.zip"_s;
+    const QString name = title + u".txt"_s;
 
     if (page) {
         prompts_.queueText(u"1"_s);
-        if (fits)
-            prompts_.queueYesNo(false);
+        prompts_.queueText(QString());
         generate(title, crlfText(blankLines(1)));
-    } else {
-        QCOMPARE(saveBlank(state_, title, u"Вопрос\r\n"_s, prompts_), fits);
+        QCOMPARE(prompts_.shown().size(), 2);
+        QCOMPARE(prompts_.shown()[1].text, u"Имя файла слишком длинное. Сократите его"_s);
+        QCOMPARE(snapshotOf(folder_->path()), before);
+        return;
     }
+    QCOMPARE(saveBlank(state_, title, u"Вопрос\r\n"_s, prompts_), fits);
 
     auto after = snapshotOf(folder_->path());
     if (fits) {
@@ -260,16 +259,6 @@ void TestFaultyFiles::namesAtTheLengthLimit()
         QVERIFY(after.take(name).startsWith("file "));
     } else {
         verifyErrorReported(2);
-    }
-    if (page && fits) {
-        // The count, the package's report where it did not fit, the view question.
-        QCOMPARE(prompts_.shown().size(), packageFits ? 2 : 3);
-        QCOMPARE(prompts_.shown().last().text, ViewQuestion);
-        QCOMPARE(after.contains(package), packageFits);
-        if (packageFits)
-            QVERIFY(after.take(package).startsWith("file PK"));
-        else
-            QCOMPARE(prompts_.shown()[1].caption, u"Error"_s);
     }
     QCOMPARE(after, before);
 }
