@@ -12,6 +12,5 @@ void reportError(Prompts& prompts, const QString& errorDescription)
 void reportError(Prompts& prompts, const QString& failure, const QString& path,
                  const QString& errorDescription)
 {
-    reportError(prompts, failure + QStringLiteral(": ") + QDir::toNativeSeparators(path) + CrLf +
-                             errorDescription);
+    reportError(prompts, failure + QDir::toNativeSeparators(path) + CrLf + errorDescription);
 }

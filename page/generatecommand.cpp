@@ -92,7 +92,7 @@ void writePackage(const Module1& state, const QByteArray& page, Prompts& prompts
 {
     const FileWrite written = WritePackage(state, page);
     if (!written.ok) {
-        reportError(prompts, QStringLiteral("Пакет SCORM не записан"), packagePath(state),
+        reportError(prompts, QStringLiteral("Пакет SCORM не записан: "), packagePath(state),
                     written.error);
     }
 }
@@ -157,7 +157,7 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
     const QByteArray page = renderPage(state, services.random);
     const FileWrite written = writeFileAtomically(pagePath(state), page);
     if (!written.ok) {
-        reportError(services.prompts, QStringLiteral("Страница не записана"), pagePath(state),
+        reportError(services.prompts, QStringLiteral("Страница не записана: "), pagePath(state),
                     written.error);
         return;
     }
