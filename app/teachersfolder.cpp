@@ -45,15 +45,18 @@ bool prepareTeachersFolder(const QString& folder, const QString& examplesFolder,
     const QDir examples(examplesFolder);
     const QStringList names = examples.entryList(QDir::Files, QDir::Name);
     // One report, however many examples the disk refused: the first is told.
+    QString failedTarget;
     QString failure;
     for (const QString& name : names) {
         const QString target = QDir(folder).filePath(name);
         const FileWrite written = copyExample(examples.filePath(name), target);
-        if (!written.ok && failure.isEmpty())
-            failure = QDir::toNativeSeparators(target) + CrLf + written.error;
+        if (!written.ok && failedTarget.isEmpty()) {
+            failedTarget = target;
+            failure = written.error;
+        }
     }
-    if (!failure.isEmpty())
-        reportError(prompts, failure);
+    if (!failedTarget.isEmpty())
+        reportError(prompts, QStringLiteral("Пример не записан: "), failedTarget, failure);
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int FirstUnusedItemSlot = 41;
+const QString NotRead = QStringLiteral("Заготовка не прочитана: ");
 
 bool hasBlankExtension(const QString& path)
 {
@@ -60,7 +61,7 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
     // write it over the file that failed to load.
     QFile file(state.BlankPath);
     if (!openForReading(file)) {
-        reportError(prompts, file.errorString());
+        reportError(prompts, NotRead, state.BlankPath, file.errorString());
         return {};
     }
     // A file known to be larger is answered without reading it; the read stays
@@ -71,7 +72,7 @@ SelectionBoxes loadClickedFile(Module1& state, qint16& fileLineCount, const QStr
     }
     const QByteArray bytes = file.read(MaxBlankFileBytes + 1);
     if (bytes.isNull() && file.error() != QFileDevice::NoError) {
-        reportError(prompts, file.errorString());
+        reportError(prompts, NotRead, state.BlankPath, file.errorString());
         return {};
     }
 
@@ -110,6 +111,7 @@ bool saveBlank(Module1& state, const QString& title, const QString& editorText, 
     const FileWrite written =
         writeFileAtomically(state.BlankPath, encodeBlank(endedText(editorText)));
     if (!written.ok)
-        reportError(prompts, written.error);
+        reportError(prompts, QStringLiteral("Заготовка не записана: "), state.BlankPath,
+                    written.error);
     return written.ok;
 }

@@ -1,5 +1,9 @@
 #include "blank/filename.h"
 
+#include "blank/namelimit.h"
+
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <array>
 
@@ -7,6 +11,7 @@ namespace {
 
 constexpr QStringView ForbiddenCharacters = u"\\/:*?\"<>|";
 const QChar Replacement = u'-';
+constexpr QStringView TemporaryEnding = u".XXXXXX";
 
 bool isForbidden(QChar c)
 {
@@ -65,4 +70,24 @@ QString proposedFileName(const QString& name)
         usable.insert(dot < 0 ? usable.size() : dot, Replacement);
     }
     return usable;
+}
+
+bool fitsNameLimit(QStringView name, QStringView ending)
+{
+    return fileNameUnits(name) + fileNameUnits(ending) + fileNameUnits(TemporaryEnding) <=
+           FileNameLimit;
+}
+
+QString cutToNameLimit(const QString& name, QStringView ending)
+{
+    qsizetype room = FileNameLimit - fileNameUnits(ending) - fileNameUnits(TemporaryEnding);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype end = 0;
+    for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+        room -= fileNameUnits(QStringView(name).sliced(end, next - end));
+        if (room < 0)
+            break;
+        end = next;
+    }
+    return name.first(end);
 }

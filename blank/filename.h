@@ -12,3 +12,13 @@ bool isUsableFileName(const QString& name);
 // unusable characters and trailing dots and spaces become "-", and a device
 // name that Windows reserves gets a "-" after it. Empty only for an empty name.
 QString proposedFileName(const QString& name);
+
+// True when the name, with the given ending, fits the file system's limit for
+// a name together with the temporary file that replaces it whole: QSaveFile
+// writes through "<name>.XXXXXX" wherever the file system cannot make a file
+// without a name (always on Windows, on FAT sticks on Linux).
+bool fitsNameLimit(QStringView name, QStringView ending);
+
+// The longest start of the name, cut between letters, that fits the limit
+// with the ending.
+QString cutToNameLimit(const QString& name, QStringView ending);

@@ -24,3 +24,8 @@ public:
 
 // Reports a failed file operation with the system's description of the error.
 void reportError(Prompts& prompts, const QString& errorDescription);
+
+// The same, after a sentence saying what failed ("…: ") and the file's path:
+// the system's description may come in English.
+void reportError(Prompts& prompts, const QString& failure, const QString& path,
+                 const QString& errorDescription);

@@ -31,18 +31,28 @@ void writeElement(QXmlStreamWriter& xml, const QString& name, const QString& tex
     xml.writeTextElement(ContentPackaging, name, text);
 }
 
+// In a CDATA section, so that a platform whose parser drops every piece of
+// text that is only white space keeps the spaces around '&' and its like;
+// the writer splits a "]]>" in the title across two sections.
+void writeTitle(QXmlStreamWriter& xml, const QString& title)
+{
+    xml.writeStartElement(ContentPackaging, QStringLiteral("title"));
+    xml.writeCDATA(title);
+    xml.writeEndElement();
+}
+
 void writeOrganizations(QXmlStreamWriter& xml, const QString& title)
 {
     xml.writeStartElement(ContentPackaging, QStringLiteral("organizations"));
     xml.writeAttribute(QStringLiteral("default"), OrganizationId);
     xml.writeStartElement(ContentPackaging, QStringLiteral("organization"));
     xml.writeAttribute(QStringLiteral("identifier"), OrganizationId);
-    writeElement(xml, QStringLiteral("title"), title);
+    writeTitle(xml, title);
     xml.writeStartElement(ContentPackaging, QStringLiteral("item"));
     xml.writeAttribute(QStringLiteral("identifier"), ItemId);
     xml.writeAttribute(QStringLiteral("identifierref"), ResourceId);
     xml.writeAttribute(QStringLiteral("isvisible"), QStringLiteral("true"));
-    writeElement(xml, QStringLiteral("title"), title);
+    writeTitle(xml, title);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndElement();

@@ -13,9 +13,10 @@ struct ManifestContent {
     QString pageName;   // the page's path inside the package
 };
 
-// UTF-8 without a byte-order mark. The title goes in as text, escaped where XML
-// needs it but never as a character reference: some platforms rewrite every
-// '&' they do not know before they parse the manifest. Empty when the writer
+// UTF-8 without a byte-order mark. The title goes in as a CDATA section, never
+// with an entity or character reference: some platforms rewrite every '&'
+// they do not know before they parse the manifest, and some drop the text
+// between references when it is only white space. Empty when the writer
 // refused a text, which only a page name XML cannot hold makes it do.
 QByteArray scormManifest(const ManifestContent& content);
 

@@ -48,13 +48,26 @@ std::optional<int> askQuestionCount(const Module1& state, Prompts& prompts)
     }
 }
 
-// Asks until the page name can name a file; nullopt when the dialog is cancelled.
+// The longest of the files written under the page's name.
+constexpr QStringView LongestEnding = u".scorm.zip";
+
+// Why the name cannot name the files, as the name dialog asks for another; empty when it can.
+QString nameFault(const QString& name)
+{
+    if (!isUsableFileName(name))
+        return QStringLiteral("Имя файла не может содержать символы "
+                              "\\ / : * ? \" < > |. Измените его");
+    if (!fitsNameLimit(name, LongestEnding))
+        return QStringLiteral("Имя файла слишком длинное. Сократите его");
+    return {};
+}
+
+// Asks until the page name can name its files; nullopt when the dialog is cancelled.
 std::optional<QString> usablePageName(QString name, Prompts& prompts)
 {
-    while (!isUsableFileName(name)) {
-        name = prompts.askText(QStringLiteral("Имя файла не может содержать символы "
-                                              "\\ / : * ? \" < > |. Измените его"),
-                               FileNameCaption, proposedFileName(name));
+    for (QString fault = nameFault(name); !fault.isEmpty(); fault = nameFault(name)) {
+        name = prompts.askText(fault, FileNameCaption,
+                               proposedFileName(cutToNameLimit(name, LongestEnding)));
         if (endsTheCommand(name))
             return std::nullopt;
     }
@@ -81,9 +94,8 @@ void writePackage(const Module1& state, const QByteArray& page, Prompts& prompts
 {
     const FileWrite written = WritePackage(state, page);
     if (!written.ok) {
-        reportError(prompts, QStringLiteral("Пакет SCORM не записан: ") +
-                                 QDir::toNativeSeparators(packagePath(state)) + CrLf +
-                                 written.error);
+        reportError(prompts, QStringLiteral("Пакет SCORM не записан: "), packagePath(state),
+                    written.error);
     }
 }
 
@@ -142,8 +154,11 @@ std::optional<int> questionCountFromAnswer(const QString& answer, int upperBound
 void Generate(Module1& state, const QString& titleBoxText, const std::function<void()>& toMass,
               const GenerateServices& services)
 {
+    // A title of spaces only is asked for a name as an empty one is, and the
+    // name then titles the page: an LMS would show the activity without a name.
+    const bool untitled = endsTheCommand(titleBoxText);
     state.TestTitle = titleBoxText;
-    state.PageName = titleBoxText;
+    state.PageName = untitled ? QString() : titleBoxText;
     toMass();
     state.QuestionCount = static_cast<qint16>(state.LineCount / 4);
 
@@ -156,12 +171,15 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
     if (!name)
         return;
     state.PageName = *name;
+    if (untitled)
+        state.TestTitle = *name;
 
     const PagePictures pictures = takePictures(state);
     const QByteArray page = renderPage(state, services.random, pictures.items);
     const FileWrite written = writeFileAtomically(pagePath(state), page);
     if (!written.ok) {
-        reportError(services.prompts, written.error);
+        reportError(services.prompts, QStringLiteral("Страница не записана: "), pagePath(state),
+                    written.error);
         return;
     }
     reportRefusedPictures(pictures, services.prompts);

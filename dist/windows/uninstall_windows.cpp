@@ -7,9 +7,11 @@
 // folder, starts the copy and ends at once with 0, before anything is removed.
 // Here the copy is made and waited for instead. A running program's file cannot
 // be deleted but can be moved, so this one first moves its own file out of the
-// program folder, which lets the folder go; it moves it back when nothing was
-// removed. Its temporary folder goes after it has ended, through a hidden
-// command interpreter: a program of Windows' own, which leaves no file behind.
+// program folder, which lets the folder go, and puts a copy of it in its place,
+// made before the move: however this one ends (killed at log-off or from Task
+// Manager), the program keeps its uninstall command. Its temporary folder goes
+// after it has ended, through a hidden command interpreter: a program of
+// Windows' own, which leaves no file behind.
 #include <windows.h>
 // Needs what windows.h defines.
 #include <shellapi.h>
@@ -20,6 +22,7 @@ namespace {
 constexpr DWORD notStarted = 3;
 constexpr wchar_t ownName[] = L"uninstall.exe";
 constexpr wchar_t uninstallerName[] = L"uninstaller.exe";
+constexpr wchar_t spareName[] = L"spare.exe";
 constexpr wchar_t scratchPrefix[] = L"vopronik-uninstall-";
 
 std::wstring ownPath()
@@ -41,10 +44,19 @@ std::wstring folderOf(const std::wstring& path)
     return path.substr(0, path.find_last_of(L'\\'));
 }
 
+// However long %TEMP% is; empty when the system gives none.
 std::wstring tempFolder()
 {
     std::wstring path(MAX_PATH + 1, L'\0');
-    path.resize(GetTempPathW(static_cast<DWORD>(path.size()), path.data()));
+    for (;;) {
+        // Too small a buffer is answered with the size it needs.
+        const DWORD length = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(length);
+    }
     while (!path.empty() && path.back() == L'\\')
         path.pop_back();
     return path;
@@ -104,13 +116,32 @@ struct Scratch {
     std::wstring file(const wchar_t* fileName) const { return path() + L"\\" + fileName; }
 };
 
+// Moves this program's file to the scratch folder and its spare copy, made
+// there first, into its place: only between the two renames, on one drive, is
+// the program folder without it.
+bool swapForSpare(const std::wstring& self, const Scratch& scratch)
+{
+    const std::wstring moved = scratch.file(ownName);
+    const std::wstring spare = scratch.file(spareName);
+    if (CopyFileW(self.c_str(), spare.c_str(), TRUE) &&
+        MoveFileExW(self.c_str(), moved.c_str(), 0)) {
+        if (MoveFileExW(spare.c_str(), self.c_str(), 0))
+            return true;
+        MoveFileExW(moved.c_str(), self.c_str(), 0);
+    }
+    DeleteFileW(spare.c_str());
+    return false;
+}
+
 bool moveOutOf(const std::wstring& self, Scratch& scratch)
 {
     for (const std::wstring& parent : {tempFolder(), folderOf(folderOf(self))}) {
+        if (parent.empty())
+            continue;
         scratch = {parent, makeScratchFolder(parent)};
         if (scratch.name.empty())
             continue;
-        if (MoveFileExW(self.c_str(), scratch.file(ownName).c_str(), 0))
+        if (swapForSpare(self, scratch))
             return true;
         RemoveDirectoryW(scratch.path().c_str());
     }
@@ -227,20 +258,16 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*line
     const std::wstring self = ownPath();
     const std::wstring programFolder = folderOf(self);
     Scratch scratch;
-    // The caller's current folder may be the program folder, which would keep it.
-    SetCurrentDirectoryW(tempFolder().c_str());
     if (!moveOutOf(self, scratch)) {
         tellNotStarted();
         return notStarted;
     }
+    // The caller's current folder may be the program folder, which would keep it.
+    SetCurrentDirectoryW(scratch.parent.c_str());
     DWORD exitCode = notStarted;
-    const bool ran = uninstall(programFolder, scratch, exitCode);
-    if (!ran)
+    if (!uninstall(programFolder, scratch, exitCode)) {
         tellNotStarted();
-    // Nothing was removed: the program keeps its uninstall command.
-    if ((!ran || exitCode != 0) && MoveFileExW(scratch.file(ownName).c_str(), self.c_str(), 0)) {
-        RemoveDirectoryW(scratch.path().c_str());
-        return static_cast<int>(exitCode);
+        exitCode = notStarted;
     }
     removeWhenEnded(scratch);
     return static_cast<int>(exitCode);

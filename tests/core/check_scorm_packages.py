@@ -7,9 +7,11 @@
 Each package must be a zip whose every entry is deflated, with its sizes and
 checksum in its local header (no data descriptor), under a plain ASCII name with
 '/' separators; at its root imsmanifest.xml (UTF-8 without a byte-order mark, no
-character references) and the page, byte for byte the page beside the package.
-The manifest must be SCORM 1.2's: IMS Content Packaging 1.1.2 with ADL's
-extension, one organization with one item naming one SCO resource of the page.
+character references, the titles in CDATA sections that a reader dropping every
+piece of white space keeps whole) and the page, byte for byte the page beside
+the package. The manifest must be SCORM 1.2's: IMS Content Packaging 1.1.2 with
+ADL's extension, one organization with one item naming one SCO resource of the
+page, and an identifier of the page's whole digest, different for every test.
 """
 import json
 import re
@@ -17,6 +19,7 @@ import struct
 import sys
 import zipfile
 import xml.etree.ElementTree as ElementTree
+import xml.parsers.expat
 from pathlib import Path
 
 IMSCP = "http://www.imsproject.org/xsd/imscp_rootv1p1p2"
@@ -54,6 +57,30 @@ def title_as_written(title):
     return "".join(" " if ord(c) < 0x20 else c for c in title)
 
 
+# A title as written: CDATA sections only, no reference a platform could rewrite.
+CDATA_TITLE = re.compile(r"<title>((?:<!\[CDATA\[.*?\]\]>)+)</title>", re.DOTALL)
+IDENTIFIER = re.compile(r"vopronik-[0-9a-f]{16}")
+
+
+def pieces_kept(title_xml):
+    """The title as a parser keeps it that drops every piece of text that is only
+    white space, as one platform's manifest reader does."""
+    pieces = []
+    parser = xml.parsers.expat.ParserCreate()
+    parser.CharacterDataHandler = pieces.append
+    parser.Parse(f"<title>{title_xml}</title>".encode("utf-8"), True)
+    return "".join(piece for piece in pieces if piece.strip())
+
+
+def check_title_sections(text, expected_title):
+    written = CDATA_TITLE.findall(text)
+    expect(len(written) == 2, f"not two titles written as CDATA: {text!r}")
+    for title_xml in written:
+        kept = pieces_kept(title_xml)
+        expect(kept == expected_title,
+               f"a reader that drops white space keeps {kept!r} of {expected_title!r}")
+
+
 def check_local_headers(raw, archive):
     for info in archive.infolist():
         expect(info.compress_type == zipfile.ZIP_DEFLATED, f"{info.filename} is not deflated")
@@ -86,6 +113,8 @@ def check_identifiers(root):
     for identifier in identifiers:
         expect(NCNAME.fullmatch(identifier), f"identifier {identifier!r} is no XML ID")
     expect(len(set(identifiers)) == len(identifiers), f"identifiers repeat: {identifiers}")
+    expect(IDENTIFIER.fullmatch(root.get("identifier")),
+           f"the package's identifier {root.get('identifier')!r} is not a whole digest")
     return root.get("identifier")
 
 
@@ -93,7 +122,9 @@ def check_manifest(data, page_name, title):
     expect(not data.startswith(b"\xef\xbb\xbf"), "the manifest starts with a byte-order mark")
     expect(data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>'), "no UTF-8 XML declaration")
     text = data.decode("utf-8")
-    expect("&#" not in text, "the manifest holds a character reference")
+    outside_cdata = re.sub(r"<!\[CDATA\[.*?\]\]>", "", text, flags=re.DOTALL)
+    expect("&#" not in outside_cdata, "the manifest holds a character reference")
+    check_title_sections(text, title_as_written(title))
     expect('adlcp:scormtype="sco"' in text, "no adlcp:scormtype=\"sco\" as written")
     root = ElementTree.fromstring(data)
     expect(root.tag == tag("manifest"), f"root element {root.tag}")

@@ -255,7 +255,10 @@ void TestBlankFile::unreadableFilesAreReported()
     const ScriptedPrompts::Shown& report = prompts_.shown().first();
     QCOMPARE(report.caption, u"Error"_s);
     QCOMPARE(report.icon, Prompts::Icon::Information);
-    QVERIFY(!report.text.isEmpty());
+    const QString reportStart =
+        u"Заготовка не прочитана: "_s + QDir::toNativeSeparators(path(name)) + u"\r\n"_s;
+    QVERIFY2(report.text.startsWith(reportStart), qPrintable(report.text));
+    QVERIFY2(report.text.size() > reportStart.size(), "no description of the failure");
     // Both boxes keep the earlier blank, so its title and text stay together.
     QVERIFY(!boxes.title);
     QVERIFY(!boxes.preview);
@@ -413,7 +416,12 @@ void TestBlankFile::failedSaveLeavesOldFile()
     QVERIFY(!saved);
     QCOMPARE(prompts_.shown().size(), 2);
     QCOMPARE(prompts_.shown().last().caption, u"Error"_s);
-    QVERIFY(!prompts_.shown().last().text.isEmpty());
+    const QString reportStart = u"Заготовка не записана: "_s +
+                                QDir::toNativeSeparators(state_.WorkFolder + title + u".txt"_s) +
+                                u"\r\n"_s;
+    const QString report = prompts_.shown().last().text;
+    QVERIFY2(report.startsWith(reportStart), qPrintable(report));
+    QVERIFY2(report.size() > reportStart.size(), "no description of the failure");
     QCOMPARE(readBytes(folder_->filePath(u"Физика.txt"_s)), old);
     QStringList expected{u"Физика.txt"_s};
     if (fault == u"file")

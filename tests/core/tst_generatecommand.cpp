@@ -4,11 +4,15 @@
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"
 #include "support/heldfile.h"
+#include "support/russianmessages.h"
 #include "support/zipentries.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +23,7 @@ const QString CountPrompt = u"Уточните количество вопрос
 const QString CountCaption = u"Проверь количество вопросов теста"_s;
 const QString ClashPrompt = u"Файл с таким именеи уже существует, пожалуйста измените его"_s;
 const QString NameCaption = u"Введите имя файла теста"_s;
+const QString LongPrompt = u"Имя файла слишком длинное. Сократите его"_s;
 const QString UnusablePrompt =
     u"Имя файла не может содержать символы \\ / : * ? \" < > |. Измените его"_s;
 const QString ViewQuestion = u"Просматривать будем?"_s;
@@ -28,20 +33,17 @@ QString decodedPage(const QString& path)
     return pageAsShown(readBytes(path));
 }
 
-// The longest title whose page this system writes (Windows counts the name of
-// the temporary file, Linux the page's own). The package's name is six
-// characters longer.
-QString longestPageTitle(const QString& folder)
+// The titles of a package's manifest as an XML reader gives them back.
+QStringList manifestTitles(const QByteArray& manifest)
 {
-    for (qsizetype length = 255; length > 0; --length) {
-        QString title(length, u'a');
-        const QString page = folder + u'/' + title + u".htm"_s;
-        if (writeFileAtomically(page, "x").ok) {
-            QFile::remove(page);
-            return title;
-        }
+    QStringList titles;
+    QXmlStreamReader xml(manifest);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"title")
+            titles << xml.readElementText();
     }
-    return {};
+    return xml.hasError() ? QStringList{xml.errorString()} : titles;
 }
 
 // A failure of a file written beside the page: its path on the first line, the
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void cancelledRenameWritesNothing();
     void unusableTitleAsksForAName_data();
     void unusableTitleAsksForAName();
+    void nameAtAndPastTheLimit_data();
+    void nameAtAndPastTheLimit();
     void unusableRenameIsAskedAgain();
     void clashAfterAnUnusableTitleProposesTheUsableName_data();
     void clashAfterAnUnusableTitleProposesTheUsableName();
@@ -101,6 +105,7 @@ private Q_SLOTS:
     void blankNameAnswerEndsTheCommand();
     void failedWriteIsReportedAndKeepsOldPage_data();
     void failedWriteIsReportedAndKeepsOldPage();
+    void reasonComesInTheSystemsRussian();
     void yesOpensThePage();
     void failedViewerStartIsReported();
     void limitMessageComesFirst();
@@ -314,16 +319,22 @@ void TestGenerateCommand::unusableTitleAsksForAName_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("slashes") << u"../../etc/passwd"_s << u"..-..-etc-passwd"_s;
-    QTest::newRow("question") << u"Что такое ток?"_s << u"Что такое ток-"_s;
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("all forbidden") << u"\\/:*?\"<>|"_s << u"---------"_s;
+    QTest::addColumn<QString>("titled"); // the page's and the package's title
+    QTest::newRow("slashes") << u"../../etc/passwd"_s << u"..-..-etc-passwd"_s
+                             << u"../../etc/passwd"_s;
+    QTest::newRow("question") << u"Что такое ток?"_s << u"Что такое ток-"_s << u"Что такое ток?"_s;
+    QTest::newRow("all forbidden") << u"\\/:*?\"<>|"_s << u"---------"_s << u"\\/:*?\"<>|"_s;
+    // No title: the name typed titles the page.
+    QTest::newRow("empty") << QString() << QString() << u"Итог"_s;
+    QTest::newRow("spaces") << u"   "_s << QString() << u"Итог"_s;
+    QTest::newRow("tab and space") << u"\t "_s << QString() << u"Итог"_s;
 }
 
 void TestGenerateCommand::unusableTitleAsksForAName()
 {
     QFETCH(QString, title);
     QFETCH(QString, proposed);
+    QFETCH(QString, titled);
     prompts_.queueText(u"1"_s);
     prompts_.queueText(u"Итог"_s);
     prompts_.queueYesNo(false);
@@ -334,7 +345,64 @@ void TestGenerateCommand::unusableTitleAsksForAName()
     QCOMPARE(ask.defaultAnswer, proposed);
     QCOMPARE(folderEntries(),
              (QStringList{u"Итог.gift.txt"_s, u"Итог.htm"_s, u"Итог.scorm.zip"_s}));
-    QCOMPARE(state_.TestTitle, title);
+    QCOMPARE(state_.TestTitle, titled);
+    const QString page = decodedPage(pageFile(u"Итог"_s));
+    QVERIFY(page.contains(u"<title>\r\n"_s + titled + u"\r\n</title>"_s));
+    const QByteArray manifest = zipEntries(packageFile(u"Итог"_s)).value(u"imsmanifest.xml"_s);
+    QCOMPARE(manifestTitles(manifest), (QStringList{titled, titled}));
+}
+
+void TestGenerateCommand::nameAtAndPastTheLimit_data()
+{
+    // Room for the name once ".scorm.zip" and QSaveFile's ".XXXXXX" are counted.
+    const qsizetype room = 255 - 10 - 7;
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt"); // empty when the name is not asked for
+    QTest::addColumn<QString>("name");
+    const QString latin = u"a"_s.repeated(room);
+    QTest::newRow("Latin at the limit") << latin << QString() << latin;
+    QTest::newRow("Latin one past") << latin + u"b"_s << LongPrompt << latin;
+    QTest::newRow("long, with a forbidden character")
+        << u"?"_s + latin << UnusablePrompt << u"-"_s + latin.first(room - 1);
+    QTest::newRow("joined emoji one past is left out whole")
+        << latin.first(room - 3) + u"👩‍🏫"_s << LongPrompt << latin.first(room - 3);
+    // Wine keeps a Windows name as UTF-8 on the host's file system, where a
+    // name of Cyrillic letters that NTFS takes can be too long; the unit table
+    // of the limit counts Windows' units.
+#ifndef Q_OS_WIN
+    const QString cyrillic = u"я"_s.repeated(room / 2);
+    QTest::newRow("Cyrillic at the limit") << cyrillic << QString() << cyrillic;
+    QTest::newRow("Cyrillic one past") << cyrillic + u"ю"_s << LongPrompt << cyrillic;
+    QTest::newRow("Cyrillic title of 300 letters")
+        << u"я"_s.repeated(300) << LongPrompt << cyrillic;
+#endif
+}
+
+// A name past the limit is asked for with a proposal that fits; taking it
+// writes the page and its package, which keep the whole title.
+void TestGenerateCommand::nameAtAndPastTheLimit()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    QFETCH(QString, name);
+    prompts_.queueText(u"1"_s);
+    if (!prompt.isEmpty())
+        prompts_.queueText(name);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(1)));
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), prompt.isEmpty() ? 2 : 3);
+    if (!prompt.isEmpty()) {
+        QCOMPARE(shown[1].text, prompt);
+        QCOMPARE(shown[1].caption, NameCaption);
+        QCOMPARE(shown[1].defaultAnswer, name);
+    }
+    QCOMPARE(shown.last().text, ViewQuestion);
+    QCOMPARE(folderEntries(),
+             (QStringList{name + u".gift.txt"_s, name + u".htm"_s, name + u".scorm.zip"_s}));
+    QVERIFY(decodedPage(pageFile(name)).contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
+    const QByteArray manifest = zipEntries(packageFile(name)).value(u"imsmanifest.xml"_s);
+    QCOMPARE(manifestTitles(manifest), (QStringList{title, title}));
 }
 
 void TestGenerateCommand::unusableRenameIsAskedAgain()
@@ -426,7 +494,7 @@ void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage_data()
     QTest::addColumn<QString>("fault");
     QTest::newRow("disk refuses the write") << u"size limit"_s;
     QTest::newRow("page name is a folder") << u"folder"_s;
-    QTest::newRow("name too long") << u"long"_s;
+    QTest::newRow("folder's name too long") << u"long"_s;
     QTest::newRow("working folder removed") << u"removed"_s;
 }
 
@@ -444,7 +512,7 @@ void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage()
         QVERIFY(QDir(folder_->path()).mkdir(u"Папка.htm"_s));
     }
     if (fault == u"long")
-        title = QString(200, u'я');
+        state_.WorkFolder = folder_->path() + u'/' + u"я"_s.repeated(200) + u'/';
     if (fault == u"removed")
         state_.WorkFolder = folder_->path() + u"/gone/"_s;
     const QStringList before = folderEntries();
@@ -459,10 +527,36 @@ void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage()
     const ScriptedPrompts::Shown& report = prompts_.shown().last();
     QCOMPARE(report.caption, u"Error"_s);
     QCOMPARE(report.icon, Prompts::Icon::Information);
-    QVERIFY(!report.text.isEmpty());
+    const QString reportStart = u"Страница не записана: "_s +
+                                QDir::toNativeSeparators(state_.WorkFolder + title + u".htm"_s) +
+                                u"\r\n"_s;
+    QVERIFY2(report.text.startsWith(reportStart), qPrintable(report.text));
+    QVERIFY2(report.text.size() > reportStart.size(), "no description of the failure");
     QVERIFY(!prompts_.texts().contains(ViewQuestion));
     QCOMPARE(folderEntries(), before);
     QCOMPARE(readBytes(pageFile(u"Старый"_s)), old);
+}
+
+// Where the system describes failures in Russian, the teacher reads its
+// description whole after the program's sentence, not an English one.
+void TestGenerateCommand::reasonComesInTheSystemsRussian()
+{
+    const RussianMessages russian;
+    if (!russian.unavailable.isEmpty())
+        QSKIP(qPrintable(russian.unavailable));
+    state_.WorkFolder = folder_->path() + u'/' + u"я"_s.repeated(200) + u'/';
+    prompts_.queueText(u"1"_s);
+    generate(u"Физика"_s, crlfText(blankLines(1)));
+    const QString report = prompts_.shown().last().text;
+    const QString reportStart = u"Страница не записана: "_s +
+                                QDir::toNativeSeparators(state_.WorkFolder + u"Физика.htm"_s) +
+                                u"\r\n"_s;
+    QVERIFY2(report.startsWith(reportStart), qPrintable(report));
+    const QString reason = report.sliced(reportStart.size());
+    const auto cyrillic = [](QChar c) { return c >= u'а' && c <= u'я'; };
+    const auto latin = [](QChar c) { return c.toLower() >= u'a' && c.toLower() <= u'z'; };
+    QVERIFY2(std::any_of(reason.begin(), reason.end(), cyrillic), qPrintable(reason));
+    QVERIFY2(std::none_of(reason.begin(), reason.end(), latin), qPrintable(reason));
 }
 
 void TestGenerateCommand::yesOpensThePage()
@@ -531,7 +625,6 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("title");
     QTest::newRow("package name is a folder") << u"folder"_s << u"Физика"_s;
-    QTest::newRow("package name too long") << u"long"_s << QString();
     QTest::newRow("earlier package held open") << u"held"_s << u"Физика"_s;
 }
 
@@ -542,9 +635,6 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
     QFETCH(QString, fault);
     QFETCH(QString, title);
     const QByteArray old = "old package";
-    if (fault == u"long")
-        title = longestPageTitle(folder_->path());
-    QVERIFY(!title.isEmpty());
     std::optional<HeldFile> held;
     if (fault == u"folder")
         QVERIFY(QDir(folder_->path()).mkdir(title + u".scorm.zip"_s));
@@ -562,9 +652,6 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
     QStringList reports{u"Пакет SCORM не записан: "_s +
                         QDir::toNativeSeparators(packageFile(title))};
-    // The questions' ".gift.txt" does not fit beside the longest page either.
-    if (fault == u"long")
-        reports << u"Файл GIFT не записан: "_s + QDir::toNativeSeparators(giftFile(title));
     QCOMPARE(shown.size(), reports.size() + 2);
     QCOMPARE(shown[0].text, CountPrompt);
     for (qsizetype i = 0; i < reports.size(); ++i) {
@@ -579,10 +666,7 @@ void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
         QVERIFY(QFileInfo(packageFile(title)).isDir());
     if (fault == u"held")
         QCOMPARE(readBytes(packageFile(title)), old);
-    if (fault == u"long")
-        QCOMPARE(folderEntries(), QStringList{title + u".htm"_s});
-    else
-        QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
+    QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
 }
 
 void TestGenerateCommand::giftHoldsTheQuestionsChosen_data()

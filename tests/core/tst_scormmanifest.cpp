@@ -6,6 +6,7 @@
 #include "lms/scormpackage.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -15,8 +16,23 @@ namespace {
 
 const QString ContentPackaging = u"http://www.imsproject.org/xsd/imscp_rootv1p1p2"_s;
 
-// Every <title> of the manifest as the reader gives it back; fails the test
-// on a parse error.
+// A title's text as a reader keeps it that drops every piece of text that is
+// only white space, as one platform's manifest reader does; "(not CDATA)" for
+// text outside a CDATA section.
+QString titleKept(QXmlStreamReader& xml)
+{
+    QString kept;
+    for (xml.readNext(); xml.isCharacters(); xml.readNext()) {
+        if (!xml.isCDATA())
+            return u"(not CDATA)"_s;
+        if (!xml.isWhitespace())
+            kept += xml.text();
+    }
+    return xml.isEndElement() ? kept : u"(not text)"_s;
+}
+
+// Every <title> of the manifest as such a reader gives it back; fails the
+// test on a parse error.
 QStringList titlesIn(const QByteArray& manifest)
 {
     QStringList titles;
@@ -25,11 +41,19 @@ QStringList titlesIn(const QByteArray& manifest)
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"title" &&
             xml.namespaceUri() == ContentPackaging)
-            titles << xml.readElementText();
+            titles << titleKept(xml);
     }
     if (xml.hasError())
         qWarning("manifest does not parse: %s", qPrintable(xml.errorString()));
     return xml.hasError() ? QStringList{u"(parse error)"_s} : titles;
+}
+
+// The manifest without its CDATA sections, where a reference would be markup.
+QByteArray outsideCdata(const QByteArray& manifest)
+{
+    static const QRegularExpression Cdata(u"<!\\[CDATA\\[.*?\\]\\]>"_s,
+                                          QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromUtf8(manifest).remove(Cdata).toUtf8();
 }
 
 } // namespace
@@ -43,6 +67,7 @@ private Q_SLOTS:
     void textXmlCannotHoldIsRefused();
     void noTitleIsRefused();
     void identifierNamesThePage();
+    void identifiersOfManyTestsDiffer();
 };
 
 void TestScormManifest::titleAsTyped_data()
@@ -57,6 +82,11 @@ void TestScormManifest::titleAsTyped_data()
                             << u"«Ёлки» \"двойные\" 'одинарные'"_s;
     QTest::newRow("emoji") << u"Тест 😀 👩‍🏫"_s << u"Тест 😀 👩‍🏫"_s;
     QTest::newRow("CDATA end") << u"]]> конец"_s << u"]]> конец"_s;
+    QTest::newRow("CDATA ends between words") << u"a ]]> b]]>]]>c ]]"_s << u"a ]]> b]]>]]>c ]]"_s;
+    QTest::newRow("ampersand before a Cyrillic word")
+        << u"Ботаника & экология, 7 «Б»"_s << u"Ботаника & экология, 7 «Б»"_s;
+    QTest::newRow("references before Cyrillic words")
+        << u"Ботаника &amp; экология &#38; химия"_s << u"Ботаника &amp; экология &#38; химия"_s;
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("tab and line breaks")
         << u"Итог\tчетверти\r\nвторой"_s << u"Итог четверти  второй"_s;
@@ -81,7 +111,7 @@ void TestScormManifest::titleAsTyped()
     const QByteArray manifest = scormManifest({u"vopronik-1"_s, title, u"index.htm"_s});
     QVERIFY(!manifest.isEmpty());
     QVERIFY(manifest.startsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"));
-    QVERIFY2(!manifest.contains("&#"), manifest.constData());
+    QVERIFY2(!outsideCdata(manifest).contains("&#"), manifest.constData());
     QCOMPARE(titlesIn(manifest), (QStringList{written, written}));
 }
 
@@ -114,6 +144,22 @@ void TestScormManifest::identifierNamesThePage()
              qPrintable(first));
     QCOMPARE(packageIdentifier("<html>one</html>"), first);
     QVERIFY(packageIdentifier("<html>two</html>") != first);
+}
+
+// Packages of many tests share one platform, which tells them apart by this
+// identifier alone: each has the page's digest whole, none another's.
+void TestScormManifest::identifiersOfManyTestsDiffer()
+{
+    const QRegularExpression wholeDigest(u"^vopronik-[0-9a-f]{16}$"_s);
+    constexpr int Tests = 5000;
+    QSet<QString> identifiers;
+    for (int test = 0; test < Tests; ++test) {
+        const QString identifier =
+            packageIdentifier("<html>" + QByteArray::number(test) + "</html>");
+        QVERIFY2(wholeDigest.match(identifier).hasMatch(), qPrintable(identifier));
+        identifiers.insert(identifier);
+    }
+    QCOMPARE(identifiers.size(), Tests);
 }
 
 QTEST_GUILESS_MAIN(TestScormManifest)

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void usableFileNames();
     void proposalIsUsable_data();
     void proposalIsUsable();
+    void nameLimit_data();
+    void nameLimit();
 };
 
 namespace {
@@ -195,6 +197,55 @@ void TestSharedState::proposalIsUsable()
         if (isUsableFileName(name))
             QCOMPARE(proposed, name);
     }
+}
+
+namespace {
+
+// Each system's measure of a Cyrillic letter and of an emoji outside the BMP:
+// Linux counts the bytes of UTF-8, Windows UTF-16 units.
+#ifdef Q_OS_WIN
+constexpr qsizetype CyrillicUnits = 1;
+constexpr qsizetype EmojiUnits = 2;
+#else
+constexpr qsizetype CyrillicUnits = 2;
+constexpr qsizetype EmojiUnits = 4;
+#endif
+
+// Room for the name itself once ".scorm.zip" and the temporary ".XXXXXX" are counted.
+constexpr qsizetype NameRoom = 255 - 10 - 7;
+
+} // namespace
+
+void TestSharedState::nameLimit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QString>("cut");
+    const QString latin = u"a"_qs.repeated(NameRoom);
+    const QString cyrillic = u"я"_qs.repeated(NameRoom / CyrillicUnits);
+    QTest::newRow("Latin at the limit") << latin << true << latin;
+    QTest::newRow("Latin one past") << latin + u"b"_qs << false << latin;
+    QTest::newRow("Cyrillic at the limit") << cyrillic << true << cyrillic;
+    QTest::newRow("Cyrillic one past") << cyrillic + u"ю"_qs << false << cyrillic;
+    const QString beforeEmoji = u"a"_qs.repeated(NameRoom - EmojiUnits);
+    QTest::newRow("emoji ends at the limit")
+        << beforeEmoji + u"😀"_qs << true << beforeEmoji + u"😀"_qs;
+    QTest::newRow("emoji one past is not split")
+        << beforeEmoji + u"a😀"_qs << false << beforeEmoji + u"a"_qs;
+    QTest::newRow("joined emoji stays whole or goes")
+        << latin.first(NameRoom - 3) + u"👩‍🏫"_qs << false << latin.first(NameRoom - 3);
+    QTest::newRow("short") << u"Физика"_qs << true << u"Физика"_qs;
+    QTest::newRow("empty") << QString() << true << QString();
+}
+
+void TestSharedState::nameLimit()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    QFETCH(QString, cut);
+    QCOMPARE(fitsNameLimit(name, u".scorm.zip"), fits);
+    QCOMPARE(cutToNameLimit(name, u".scorm.zip"), cut);
+    QVERIFY(fitsNameLimit(cut, u".scorm.zip"));
 }
 
 QTEST_GUILESS_MAIN(TestSharedState)

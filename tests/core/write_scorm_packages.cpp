@@ -45,6 +45,9 @@ QList<TitleCase> titleCases()
         {u"quotes"_s, u"«Ёлки» \"двойные\" 'одинарные'"_s},
         {u"emoji"_s, u"Тест 😀 🧪 ✓ 👩‍🏫"_s},
         {u"empty"_s, QString()},
+        {u"spaces"_s, u"   "_s},
+        {u"ampersand before Cyrillic"_s, u"Ботаника & экология, 7 «Б»"_s},
+        {u"CDATA end"_s, u"a]]>b ]]> ]]"_s},
         {u"long"_s, longTitle},
         {u"tab"_s, u"Итог\tчетверти"_s},
     };
@@ -82,7 +85,8 @@ std::optional<QJsonObject> generateCase(const QString& folder, const TitleCase& 
 {
     Module1 state;
     startUp(state, folder);
-    AnsweringPrompts prompts(count, u"%1-%2"_s.arg(titleCase.name).arg(count));
+    const QString name = u"%1-%2"_s.arg(titleCase.name).arg(count);
+    AnsweringPrompts prompts(count, name);
     RecordingViewer viewer;
     ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
     QString lineBuffer;
@@ -96,7 +100,8 @@ std::optional<QJsonObject> generateCase(const QString& folder, const TitleCase& 
     }
     return QJsonObject{{u"page"_s, QFileInfo(pagePath(state)).fileName()},
                        {u"package"_s, QFileInfo(packagePath(state)).fileName()},
-                       {u"title"_s, titleCase.title},
+                       // With no title, the name typed titles the page.
+                       {u"title"_s, titleCase.title.trimmed().isEmpty() ? name : titleCase.title},
                        {u"questions"_s, count}};
 }
 

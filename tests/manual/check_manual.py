@@ -9,8 +9,8 @@
   check_manual.py quotes MANUAL SOURCE_FOLDER
       Every text the manual quotes as the program's own (class "message") or
       names as a control (class "control") is one the program shows: a text of
-      the code in ui/, blank/, page/, of the results page or of the setup and
-      desktop entry. <var>
+      the code in ui/, blank/, page/, app/, of the results page or of the setup
+      and desktop entry. <var>
       marks what the program fills in, such as a count or a path.
   check_manual.py spelling MANUAL WORD_LIST
       Hunspell with the Russian and English dictionaries finds no unknown word
@@ -182,7 +182,7 @@ def web_texts(source):
 def program_texts(source_folder):
     """Every text the program, its setup or its desktop entry may show, stripped."""
     texts = []
-    for part in ("ui", "blank", "page"):
+    for part in ("ui", "blank", "page", "app"):
         folder = os.path.join(source_folder, part)
         for name in sorted(os.listdir(folder)):
             if name.endswith((".cpp", ".h")):

@@ -169,7 +169,8 @@ void TestTeachersFolder::aFullDiskLeavesNoCutOffExample()
     const ScriptedPrompts::Shown& report = prompts.shown().first();
     QCOMPARE(report.caption, u"Error"_s);
     QCOMPARE(report.icon, Prompts::Icon::Information);
-    QCOMPARE(report.text, QDir::toNativeSeparators(folder.filePath(reported)) + u"\r\n"_s +
+    QCOMPARE(report.text, u"Пример не записан: "_s +
+                              QDir::toNativeSeparators(folder.filePath(reported)) + u"\r\n"_s +
                               qt_error_string(EFBIG));
 }
 

@@ -4,9 +4,7 @@
 // and keep the earlier blank unless it read a new one.
 
 #include "blank/blankfile.h"
-#include "blank/blankparser.h"
 #include "faults.h"
-#include "page/giftfile.h"
 #include "page/packagefile.h"
 #include "page/pagewriter.h"
 #include "support/corefixture.h"
@@ -55,8 +53,6 @@ private Q_SLOTS:
     void lockedPackageWriteKeepsEveryFile_data();
     void lockedPackageWriteKeepsEveryFile();
     void lockedPackageIsReportedAndThePageWritten();
-    void lockedGiftWriteKeepsEveryFile_data();
-    void lockedGiftWriteKeepsEveryFile();
     void namesAtTheLengthLimit_data();
     void namesAtTheLengthLimit();
 
@@ -92,7 +88,6 @@ void TestFaultyFiles::writeOldFiles()
     writeBytes(path(u"Физика.txt"_s), "old blank\r\n");
     writeBytes(path(u"Физика.htm"_s), "old page");
     writeBytes(path(u"Физика.scorm.zip"_s), "old package");
-    writeBytes(path(u"Физика.gift.txt"_s), "old questions");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
 }
 
@@ -216,58 +211,26 @@ void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()
     QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html lang=\"ru\">"));
 }
 
-void TestFaultyFiles::lockedGiftWriteKeepsEveryFile_data()
-{
-    addLockedFolderRows();
-    QTest::newRow("old questions immutable") << Lock::Kind::Immutable << u"Физика.gift.txt"_s;
-}
-
-// The questions alone, as the generate command writes them after the package.
-void TestFaultyFiles::lockedGiftWriteKeepsEveryFile()
-{
-    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
-
-    state_.TestTitle = u"Физика"_s;
-    state_.PageName = u"Физика"_s;
-    parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
-    state_.QuestionCount = 2;
-    const FileWrite written = WriteGift(state_);
-    QVERIFY(!written.ok);
-    QVERIFY(!written.error.isEmpty());
-    verifyOldFilesKept();
-}
-
 void TestFaultyFiles::namesAtTheLengthLimit_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("fits");
-    QTest::addColumn<bool>("packageFits");
-    QTest::addColumn<bool>("giftFits");
     // A file name may hold 255 bytes; ".txt" and ".htm" take four of them,
-    // ".gift.txt" nine, ".scorm.zip" ten: a page at the limit is written
-    // without its package and questions.
+    // ".scorm.zip" ten. The blank is written or refused by the system; for a
+    // page the name is asked for before either file is written, when the
+    // package would not fit.
     for (const bool page : {false, true}) {
         const char* kind = page ? "page" : "blank";
-        QTest::addRow("%s, 255 bytes", kind)
-            << QString(251, u'a') << page << true << false << false;
-        QTest::addRow("%s, 256 bytes", kind)
-            << QString(252, u'a') << page << false << false << false;
-        QTest::addRow("%s, Cyrillic, 254 bytes", kind)
-            << QString(125, u'я') << page << true << false << false;
-        QTest::addRow("%s, Cyrillic, 256 bytes", kind)
-            << QString(126, u'я') << page << false << false << false;
+        QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true;
+        QTest::addRow("%s, 256 bytes", kind) << QString(252, u'a') << page << false;
+        QTest::addRow("%s, Cyrillic, 254 bytes", kind) << QString(125, u'я') << page << true;
+        QTest::addRow("%s, Cyrillic, 256 bytes", kind) << QString(126, u'я') << page << false;
     }
-    QTest::newRow("package, 255 bytes") << QString(245, u'a') << true << true << true << true;
-    QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true << false << true;
-    QTest::newRow("package, Cyrillic, 254 bytes")
-        << QString(122, u'я') << true << true << true << true;
-    QTest::newRow("package, Cyrillic, 256 bytes")
-        << QString(123, u'я') << true << true << false << true;
-    QTest::newRow("questions, 256 bytes") << QString(247, u'a') << true << true << false << false;
-    QTest::newRow("questions, Cyrillic, 257 bytes")
-        << QString(124, u'я') << true << true << false << false;
+    QTest::newRow("package, 255 bytes") << QString(245, u'a') << true << true;
+    QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true;
+    QTest::newRow("package, Cyrillic, 254 bytes") << QString(122, u'я') << true << true;
+    QTest::newRow("package, Cyrillic, 256 bytes") << QString(123, u'я') << true << true;
 }
 
 void TestFaultyFiles::namesAtTheLengthLimit()
@@ -275,22 +238,20 @@ void TestFaultyFiles::namesAtTheLengthLimit()
     QFETCH(QString, title);
     QFETCH(bool, page);
     QFETCH(bool, fits);
-    QFETCH(bool, packageFits);
-    QFETCH(bool, giftFits);
     writeOldFiles();
     const auto before = snapshotOf(folder_->path());
-    const QString name = title + (page ? u".htm"_s : u".txt"_s);
-    const QString package = title + u".scorm.zip"_s;
-    const QString gift = title + u".gift.txt"_s;
+    const QString name = title + u".txt"_s;
 
     if (page) {
         prompts_.queueText(u"1"_s);
-        if (fits)
-            prompts_.queueYesNo(false);
+        prompts_.queueText(QString());
         generate(title, crlfText(blankLines(1)));
-    } else {
-        QCOMPARE(saveBlank(state_, title, u"Вопрос\r\n"_s, prompts_), fits);
+        QCOMPARE(prompts_.shown().size(), 2);
+        QCOMPARE(prompts_.shown()[1].text, u"Имя файла слишком длинное. Сократите его"_s);
+        QCOMPARE(snapshotOf(folder_->path()), before);
+        return;
     }
+    QCOMPARE(saveBlank(state_, title, u"Вопрос\r\n"_s, prompts_), fits);
 
     auto after = snapshotOf(folder_->path());
     if (fits) {
@@ -298,20 +259,6 @@ void TestFaultyFiles::namesAtTheLengthLimit()
         QVERIFY(after.take(name).startsWith("file "));
     } else {
         verifyErrorReported(2);
-    }
-    if (page && fits) {
-        // The count, a report for each file that did not fit, the view question.
-        const qsizetype reports = (packageFits ? 0 : 1) + (giftFits ? 0 : 1);
-        QCOMPARE(prompts_.shown().size(), 2 + reports);
-        QCOMPARE(prompts_.shown().last().text, ViewQuestion);
-        for (qsizetype report = 1; report <= reports; ++report)
-            QCOMPARE(prompts_.shown()[report].caption, u"Error"_s);
-        QCOMPARE(after.contains(package), packageFits);
-        if (packageFits)
-            QVERIFY(after.take(package).startsWith("file PK"));
-        QCOMPARE(after.contains(gift), giftFits);
-        if (giftFits)
-            QVERIFY(after.take(gift).startsWith("file ::"));
     }
     QCOMPARE(after, before);
 }

@@ -263,7 +263,8 @@ void TestHostileInput::titles_data()
     QTest::newRow("leading spaces") << u"  Физика"_s << QString();
     // Windows drops trailing spaces and dots from a name.
     QTest::newRow("spaces around") << u"  Физика  "_s << u"  Физика--"_s;
-    QTest::newRow("spaces only") << u"   "_s << u"---"_s;
+    // No name is proposed for a title of spaces only: the one typed is taken.
+    QTest::newRow("spaces only") << u"   "_s << u"Итог"_s;
     QTest::newRow("trailing dot") << u"Итог."_s << u"Итог-"_s;
     // Device names Windows reserves, with or without an extension.
     QTest::newRow("device CON") << u"CON"_s << u"CON-"_s;
@@ -302,14 +303,16 @@ void TestHostileInput::titles()
         prompts_.queueText(proposed);
     prompts_.queueYesNo(true);
     generate(title, text);
+    // Without a title the name typed titles the page.
+    const bool untitled = title.trimmed().isEmpty();
     if (!usable) {
         QCOMPARE(prompts_.shown()[1].text, UnusableNamePrompt);
-        QCOMPARE(prompts_.shown()[1].defaultAnswer, proposed);
+        QCOMPARE(prompts_.shown()[1].defaultAnswer, untitled ? QString() : proposed);
     }
     const QString pageName = usable ? title : proposed;
     QCOMPARE(viewer_.opened, QStringList{folder_->path() + u'/' + pageName + u".htm"_s});
     const QString page = pageAsShown(readBytes(viewer_.opened.first()));
-    QVERIFY(page.contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
+    QVERIFY(page.contains(u"<title>\r\n"_s + (untitled ? pageName : title) + u"\r\n</title>"_s));
 }
 
 QTEST_GUILESS_MAIN(TestHostileInput)

@@ -21,6 +21,10 @@ const PAPERS = [
     { paper: 'Letter', width: 612, height: 792 },
 ];
 const SIZE_SLACK = 1;
+// The sheet's margin, 15 mm, in points; a word's box may reach a little past
+// where its line's box starts.
+const MARGIN = 15 * 72 / 25.4;
+const MARGIN_SLACK = 2;
 const NAME_LINES = [/^Фамилия, имя _{20,}$/, /^Класс _{10,}$/, /^Дата _{10,}$/];
 const PANEL = ['Страница создана с помощью программы VOPRONIK', 'Сайт автора программы:'];
 const SCREEN_ONLY = [
@@ -153,6 +157,24 @@ function assertPaper(pages, { paper, width, height }) {
     });
 }
 
+// No word nearer any edge of its sheet than the margin, which a printer that
+// cannot print to the edge needs, and which keeps a punched hole off the text.
+function assertMargins(pages) {
+    pages.forEach((page, n) => {
+        const words = page.lines.flatMap(l => l.words);
+        const nearest = {
+            left: Math.min(...words.map(w => w.xMin)),
+            top: Math.min(...words.map(w => w.yMin)),
+            right: page.width - Math.max(...words.map(w => w.xMax)),
+            bottom: page.height - Math.max(...words.map(w => w.yMax)),
+        };
+        for (const [edge, distance] of Object.entries(nearest)) {
+            assert.ok(distance >= MARGIN - MARGIN_SLACK,
+                      `page ${n + 1}: text ${distance.toFixed(1)} pt from the ${edge} edge, less than the ${MARGIN.toFixed(1)} pt margin`);
+        }
+    });
+}
+
 // Every word dark enough for a black-and-white printer, and no background laid down.
 function assertInk(pages) {
     pages.forEach((page, n) => {
@@ -199,6 +221,7 @@ export function printCases(ctx) {
                     const flats = flatPages(pages);
                     const lines = pages.flatMap(p => p.lines);
                     assertPaper(pages, paper);
+                    assertMargins(pages);
                     assertNameLines(pages, sheet.title);
                     assertTexts(flats, lines, state, sheet);
                     assertQuestions(pages, flats, sheet, state.checks > 0);

@@ -1,0 +1,6 @@
+#include "blank/namelimit.h"
+
+qsizetype fileNameUnits(QStringView name)
+{
+    return name.size();
+}
