@@ -3,7 +3,9 @@
 #include "blank/numbertext.h"
 #include "page/answerarrangement.h"
 #include "page/pageencoding.h"
+#include "page/pageidentity.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -255,20 +257,27 @@ void appendHead(QStringList& lines, const QString& title)
     append(lines, TableEnd);
 }
 
+ShownQuestion shownQuestion(const Module1& state, int q, const RadioOffsets& offsets)
+{
+    const int block = 4 * q;
+    return {state.Items[block + 1],
+            {state.Items[block + offsets[0]], state.Items[block + offsets[1]],
+             state.Items[block + offsets[2]]}};
+}
+
 // Each answer's text is the label of its radio, the three answers are one
 // group named by the question, and the result field is named by its caption
 // and the question's number; only the script writes into it.
-void appendQuestion(QStringList& lines, const Module1& state, int q, const RadioOffsets& offsets)
+void appendQuestion(QStringList& lines, int q, const ShownQuestion& question)
 {
     const QString number = QString::number(q);
     const QString group = QString::number(q + 1);
-    const int block = 4 * q;
-    lines.append(u"<LI><B id=Q"_s + number + u'>' + state.Items[block + 1] + u"</B> "_s);
+    lines.append(u"<LI><B id=Q"_s + number + u'>' + question.text + u"</B> "_s);
     lines.append(u"<DIV role=radiogroup aria-labelledby=Q"_s + number + u'>');
     for (int radio = 0; radio < 3; ++radio) {
         lines.append(u"<DIV><LABEL><INPUT id=R"_s + number + QString::number(radio + 1) +
-                     u" type=radio name=radio"_s + group + QChar(u'>') +
-                     state.Items[block + offsets[radio]] + u"</LABEL></DIV>"_s);
+                     u" type=radio name=radio"_s + group + QChar(u'>') + question.answers[radio] +
+                     u"</LABEL></DIV>"_s);
     }
     lines.append(u"</DIV>"_s);
     lines.append(u"<B>Результат ответа: </B> <input type=text name=rem"_s + number +
@@ -278,13 +287,14 @@ void appendQuestion(QStringList& lines, const Module1& state, int q, const Radio
     append(lines, QuestionEnd);
 }
 
-void appendScript(QStringList& lines, const Module1& state)
+void appendScript(QStringList& lines, const Module1& state, const QString& pageId)
 {
     QStringList script;
     append(script, ScriptStart);
     script.append(u"var a=0, i=0, l=\"\", vop="_s + signSlot(state.QuestionCount) +
                   u", osh=vop, n=0"_s);
     script.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
+    script.append(u"var pageId=\""_s + pageId + QChar(u'"'));
     append(script, ScriptCheck);
     append(script, ScriptLms);
     append(script, ScriptEnd);
@@ -302,11 +312,14 @@ QString pageHtml(Module1& state, UniformSource& source)
     // The item table holds no question beyond the tenth.
     Q_ASSERT(state.QuestionCount <= Module1::MaxQuestions);
     const int questionCount = qMin<int>(state.QuestionCount, Module1::MaxQuestions);
-    for (int q = 0; q < questionCount; ++q)
-        appendQuestion(lines, state, q, arrangeQuestion(state, source));
+    QList<ShownQuestion> shown;
+    for (int q = 0; q < questionCount; ++q) {
+        shown.append(shownQuestion(state, q, arrangeQuestion(state, source)));
+        appendQuestion(lines, q, shown.last());
+    }
     endPage(state);
     append(lines, ListEnd);
-    appendScript(lines, state);
+    appendScript(lines, state, pageIdentity(state.TestTitle, shown));
     append(lines, PageEnd);
     return lines.join(CrLf) + CrLf;
 }

@@ -39,7 +39,7 @@ constexpr int TitleLine = 40;
 constexpr int HeadingLine = 48;
 constexpr int BlockLines = 9;
 constexpr int ListEndLines = 8;
-constexpr int ScriptLines = 26;
+constexpr int ScriptLines = 27;
 constexpr int TailLines = 5;
 // The script's part that talks to an LMS, after the check.
 constexpr int LmsScriptLines = 51;
