@@ -165,6 +165,12 @@ def cpp_texts(source):
     return texts
 
 
+def web_texts(source):
+    """The lines of the page's script or styles, whole-line comments left out as the build does."""
+    source = re.sub(r"^[ \t]*/\*.*?\*/[ \t]*$", "", source, flags=re.M | re.S)
+    return [line for line in source.split("\n") if not re.match(r"^[ \t]*//", line)]
+
+
 def program_texts(source_folder):
     """Every text the program, its setup or its desktop entry may show, stripped."""
     texts = []
@@ -174,6 +180,9 @@ def program_texts(source_folder):
             if name.endswith((".cpp", ".h")):
                 with open(os.path.join(folder, name), encoding="utf-8") as source:
                     texts += cpp_texts(source.read())
+            elif name.endswith((".js", ".css")):
+                with open(os.path.join(folder, name), encoding="utf-8") as source:
+                    texts += web_texts(source.read())
     # The page's script and markup carry their own quoted texts and texts between tags.
     texts += [unescape(inner) for text in list(texts) for inner in re.findall(r'"([^"]*)"', text)]
     texts += [piece for text in list(texts) for piece in re.split(r"<[^<>]*>", text)]
