@@ -88,6 +88,24 @@ constexpr auto ListEnd = std::to_array<QStringView>({
     u"<INPUT id=anyCheck type=button value=\"Проверка\"> ",
     u"<BR><BR><B id=rezCaption>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
     u"value=\"\" type=\"text\" readonly aria-labelledby=rezCaption></TEXTAREA>",
+});
+
+// Hidden until the first check, when the script (result.js) shows it.
+constexpr auto ResultBlock = std::to_array<QStringView>({
+    u"<section id=resultBlock hidden aria-labelledby=resultCaption>",
+    u"<h2 id=resultCaption>Отправить результат учителю</h2>",
+    u"<p id=resultAsk>Впишите фамилию, имя и класс: по ним учитель найдёт ваш результат.</p>",
+    u"<p><label for=resultName>Фамилия, имя</label><br><input id=resultName type=text size=40 "
+    u"autocomplete=off></p>",
+    u"<p><label for=resultClass>Класс</label><br><input id=resultClass type=text size=10 "
+    u"autocomplete=off></p>",
+    u"<p><label for=resultText>Текст для учителя</label><br><TEXTAREA id=resultText rows=8 "
+    u"cols=70 readonly></TEXTAREA></p>",
+    u"<p><button id=resultCopy type=button>Копировать</button>",
+    u"<button id=resultShare type=button hidden>Поделиться</button>",
+    u"<a id=resultMail hidden>Письмом</a></p>",
+    u"<p id=resultNote role=status aria-live=polite></p>",
+    u"</section>",
     u"</main>",
     u"",
 });
@@ -172,6 +190,8 @@ void appendScript(QStringList& lines, const Module1& state, const QString& pageI
     script.append(u"var pageId=\""_s + pageId + QChar(u'"'));
     append(script, pagefragments::Check);
     append(script, pagefragments::Lms);
+    append(script, pagefragments::ResultText);
+    append(script, pagefragments::Result);
     append(script, ScriptEnd);
     for (const QString& line : std::as_const(script))
         lines.append(scriptEscaped(line));
@@ -194,6 +214,7 @@ QString pageHtml(Module1& state, UniformSource& source)
     }
     endPage(state);
     append(lines, ListEnd);
+    append(lines, ResultBlock);
     appendScript(lines, state, pageIdentity(state.TestTitle, shown));
     append(lines, PageEnd);
     return lines.join(CrLf) + CrLf;
