@@ -19,6 +19,7 @@ import { pathToFileURL } from 'node:url';
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
 import { lmsCases } from './lmssuite.mjs';
 import { printCases } from './printsuite.mjs';
+import { resultCases } from './resultsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
@@ -266,6 +267,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         };
         studentCases(ctx);
         lmsCases(ctx);
+        resultCases(ctx);
 
         if (features.prints)
             printCases({ engine, session: () => session, url });
