@@ -1,62 +1,138 @@
-// In a course of an LMS (SCORM 1.2) the first check goes to its gradebook;
-// alone, the page finds no LMS and does as it always did. The API is looked
-// for in the window and up to seven parents, then in the opener and its
-// parents, where LMSs put it; a window of another origin throws on every
-// look, so each look and each call is guarded. An LMS takes a status the
-// page never set as completed once the page goes, so an unchecked test is
-// marked incomplete at the start; leaving finishes the session (pagehide
-// fires on phones too, where unload may not). The lines go into the page
-// as they stand, without the comments.
+// In a course of an LMS (SCORM 1.2) the first check of a gradable attempt
+// goes to its gradebook; alone, the page finds no LMS and does as it always
+// did. One launch grades at most once and never an attempt already graded,
+// reviewed or taken without credit: there the check stays on the page and
+// says why. The API is looked for in the window and up to seven parents,
+// then in the opener and its parents, where LMSs put it; a window of another
+// origin throws on every look, so each look and each call is guarded, and a
+// call that throws counts as refused. The lines go into the page as they
+// stand, without the comments.
 /* exported lmsSend */
 // @lines Lms
-var lms=lmsFind(window) || lmsFind(window.opener)
-if (lms && lmsDo("LMSInitialize")=="true") lmsBegin()
-else lms=null
+var lmsSays = {
+    sent: "Результат отправлен в курс; засчитывается эта проверка.",
+    notSent: "Результат не удалось отправить в курс; сообщите преподавателю.",
+    noLink: "Результат не удалось отправить в курс: нет связи с курсом. Закройте тест и откройте его в курсе снова.",
+    graded: "Результат уже засчитан в курсе; эта проверка его не меняет.",
+    review: "Это просмотр теста: результат в курс не отправляется.",
+    noCredit: "Эта попытка не оценивается: результат в курс не отправляется."
+}
+var lms = lmsOpen(lmsFind(window) || lmsFind(window.opener))
+
 function lmsFind(w) {
-for (var up=0; w && up<8; up++) {
-try { if (w.API) return w.API } catch (e) {}
-try { w=w.parent==w ? null : w.parent } catch (e) { w=null }
+    for (var up = 0; w && up < 8; up++) {
+        try { if (w.API) return w.API } catch (e) {}
+        try { w = w.parent == w ? null : w.parent } catch (e) { w = null }
+    }
+    return null
 }
-return null
+
+// The session with the course, null alone. Its note is what the first check
+// shows in place of sending: empty where the attempt is graded. An LMS takes
+// a status the page never set as completed once the page goes, so a fresh
+// attempt is marked incomplete at the start; an attempt with a status of
+// its own keeps it.
+function lmsOpen(api) {
+    if (!api)
+        return null
+    var session = { api: api, begun: Date.now(), open: false, note: lmsSays.noLink }
+    if (lmsCall(session, "LMSInitialize") != "true")
+        return session
+    session.open = true
+    var status = lmsGet(session, "cmi.core.lesson_status")
+    session.note = lmsUngraded(status, lmsGet(session, "cmi.core.lesson_mode"), lmsGet(session, "cmi.core.credit"))
+    var fresh = status == "" || status == "not attempted"
+    if (!session.note && fresh && lmsSet(session, "cmi.core.lesson_status", "incomplete"))
+        lmsCall(session, "LMSCommit")
+    // Leaving finishes the session; pagehide fires on phones too, where unload may not.
+    window.addEventListener("pagehide", function () { lmsEnd(session) })
+    return session
 }
-function lmsDo(name) {
-try { return String(lms[name]("")) } catch (e) { return "false" }
+
+// Why an attempt takes no grade, in the student's words; empty where it does.
+function lmsUngraded(status, mode, credit) {
+    if (status == "completed" || status == "passed" || status == "failed")
+        return lmsSays.graded
+    if (mode != "" && mode != "normal")
+        return lmsSays.review
+    if (credit != "" && credit != "credit")
+        return lmsSays.noCredit
+    return ""
 }
-function lmsGet(element) {
-try { return String(lms.LMSGetValue(element)) } catch (e) { return "" }
+
+function lmsCall(session, name) {
+    try { return String(session.api[name]("")) } catch (e) { return "false" }
 }
-function lmsSet(element, value) {
-try { return String(lms.LMSSetValue(element, String(value)))=="true" }
-catch (e) { return false }
+
+function lmsGet(session, element) {
+    try { return String(session.api.LMSGetValue(element)) } catch (e) { return "" }
 }
-function lmsBegin() {
-var status=lmsGet("cmi.core.lesson_status")
-var fresh=status=="" || status=="not attempted"
-if (fresh && lmsSet("cmi.core.lesson_status", "incomplete")) lmsDo("LMSCommit")
-window.addEventListener("pagehide", lmsEnd)
+
+function lmsSet(session, element, value) {
+    try { return String(session.api.LMSSetValue(element, String(value))) == "true" } catch (e) { return false }
 }
-function lmsEnd() {
-if (lms) lmsDo("LMSFinish")
-lms=null
+
+// Ends the session once; a graded attempt's time goes with it. A check after
+// the end (a page brought back from the browser's history) sends nothing.
+function lmsEnd(session) {
+    if (!session.open)
+        return
+    session.open = false
+    if (!session.note)
+        lmsSet(session, "cmi.core.session_time", lmsTimespan(Date.now() - session.begun))
+    lmsCall(session, "LMSFinish")
+    session.note = session.note || lmsSays.noLink
 }
-// Later checks stay on the page: a second try cannot raise the grade.
+
+// The first check only: later checks stay on the page.
 function lmsSend(a, vop, k) {
-var sent=[lmsSet("cmi.core.score.min", 0), lmsSet("cmi.core.score.max", 100),
- lmsSet("cmi.core.score.raw", vop ? Math.round(100*a/vop) : 0),
- lmsSet("cmi.core.lesson_status", "completed")]
-for (var i=0; i<vop; i++) lmsAnswer(i, k[i])
-sent.push(lmsDo("LMSCommit")=="true")
-lmsEnd()
-document.all.rez.value=document.all.rez.value+(sent.indexOf(false)<0 ?
- "Результат отправлен в курс; засчитывается эта проверка." :
- "Результат не удалось отправить в курс; сообщите преподавателю.")+"\n"
+    var session = lms
+    lms = null
+    var note = session.note || (lmsGrade(session, a, vop, k) ? lmsSays.sent : lmsSays.notSent)
+    lmsEnd(session)
+    document.all.rez.value = document.all.rez.value + note + "\n"
 }
-function lmsAnswer(i, key) {
-var at="cmi.interactions."+i+".", marked=0
-for (var r=1; r<=3; r++) if (document.getElementById("R"+i+r).checked) marked=r
-lmsSet(at+"id", "Q"+(i+1))
-lmsSet(at+"type", "choice")
-if (marked) lmsSet(at+"student_response", marked)
-lmsSet(at+"correct_responses.0.pattern", key)
-lmsSet(at+"result", marked==key ? "correct" : "wrong")
+
+function lmsGrade(session, a, vop, k) {
+    var sent = [
+        lmsSet(session, "cmi.core.score.min", 0),
+        lmsSet(session, "cmi.core.score.max", 100),
+        lmsSet(session, "cmi.core.score.raw", vop ? Math.round(100 * a / vop) : 0),
+        lmsSet(session, "cmi.core.lesson_status", "completed")
+    ]
+    for (var i = 0; i < vop; i++)
+        lmsAnswer(session, i, k[i])
+    sent.push(lmsCall(session, "LMSCommit") == "true")
+    return sent.indexOf(false) < 0
+}
+
+// Each question for the teacher's report: the answers chosen and right, in
+// words, since the radios' positions are drawn anew for every page.
+function lmsAnswer(session, i, key) {
+    var at = "cmi.interactions." + i + ".", marked = 0
+    for (var r = 1; r <= 3; r++)
+        if (document.getElementById("R" + i + r).checked) marked = r
+    lmsSet(session, at + "id", "Q" + (i + 1))
+    lmsSet(session, at + "type", "fill-in")
+    if (marked)
+        lmsSet(session, at + "student_response", lmsAnswerText(i, marked))
+    lmsSet(session, at + "correct_responses.0.pattern", lmsAnswerText(i, key))
+    lmsSet(session, at + "result", marked == key ? "correct" : "wrong")
+}
+
+// An answer's label as one line of text, cut to the 255 characters that an
+// LMS keeps of a response, never inside a character.
+function lmsAnswerText(i, r) {
+    var text = document.getElementById("R" + i + r).parentNode.textContent.replace(/\s+/g, " ").trim()
+    var cut = text.slice(0, 255)
+    return cut.length < text.length && /[\uD800-\uDBFF]$/.test(cut) ? cut.slice(0, -1) : cut
+}
+
+// A time in ms as SCORM 1.2's HHHH:MM:SS.SS.
+function lmsTimespan(ms) {
+    var hundredths = Math.min(Math.max(Math.round(ms / 10), 0), 3599999999)
+    var two = function (n) { return (n < 10 ? "0" : "") + n }
+    var hours = String(Math.floor(hundredths / 360000))
+    return "0000".slice(hours.length) + hours + ":" + two(Math.floor(hundredths / 6000) % 60) + ":" +
+        two(Math.floor(hundredths / 100) % 60) + "." + two(hundredths % 100)
 }

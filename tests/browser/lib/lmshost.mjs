@@ -40,6 +40,7 @@ var runtime = new Scorm12API({
     logLevel: 2,
     onLogMessage: function (level, message) { window.lmsLog.push([String(level), message]); },
 });
+${options.cmi ? `runtime.loadFromJSON(${JSON.stringify(options.cmi)});` : ''}
 ${options.initializedByHost ? 'runtime.LMSInitialize("");' : ''}
 var api = {};
 ['LMSInitialize', 'LMSFinish', 'LMSGetValue', 'LMSSetValue', 'LMSCommit',
@@ -58,7 +59,9 @@ window.lmsRuntime = runtime;
 }
 
 // where: 'frame' shows the page in a frame, 'window' opens it from a button
-// as a launch into a new window; apiAt: 'host' or 'none'.
+// as a launch into a new window; apiAt: 'host' or 'none'; cmi: what the
+// runtime holds at launch, as from an earlier session (for example
+// { core: { lesson_status: 'completed' } }).
 function hostPage(run, pageUrl, options) {
     const launch = options.where === 'window'
         ? `<button id="launch" onclick="window.lmsWindow = window.open('${pageUrl}', 'sco', 'width=1000,height=700')">Start</button>`

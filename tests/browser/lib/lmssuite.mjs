@@ -1,7 +1,9 @@
 // The page in a course of an LMS: scorm-again's SCORM 1.2 runtime in a host
 // page (see lmshost.mjs), the page in its frame or in a window it opened.
-// The first check reaches the runtime, later ones stay on the page; where
-// no LMS can be reached the page does what it does alone.
+// The first check of a gradable attempt reaches the runtime, later ones stay
+// on the page; an attempt already graded, a review or one without credit
+// takes no grade, and the first check says so; where no LMS can be reached
+// the page does what it does alone, and says so where the LMS refused it.
 //
 // Sessions add to the shape in pagesuite.mjs:
 //   useFrame(id): clicks, scripts and dialogs go to the frame of that id,
@@ -18,24 +20,41 @@ import { scormAgainVersion, startLmsServer } from './lmshost.mjs';
 const CASE_TIMEOUT = { timeout: 60000 };
 const SENT = 'Результат отправлен в курс; засчитывается эта проверка.';
 const NOT_SENT = 'Результат не удалось отправить в курс; сообщите преподавателю.';
+const NO_LINK = 'Результат не удалось отправить в курс: нет связи с курсом. Закройте тест и откройте его в курсе снова.';
+const GRADED = 'Результат уже засчитан в курсе; эта проверка его не меняет.';
+const REVIEW = 'Это просмотр теста: результат в курс не отправляется.';
+const NO_CREDIT = 'Эта попытка не оценивается: результат в курс не отправляется.';
+const SESSION_TIME = /^(\d{4}):(\d\d):(\d\d)\.(\d\d)$/;
 const WAIT_MS = 5000;
 
-// host: how the host page shows the page (see lmshost.mjs); lms: whether
-// the page reaches the runtime; note: the line the first check adds.
+// host: how the host page shows the page (see lmshost.mjs); lms: what the
+// page does with the runtime ('graded': the first check goes to it,
+// 'ungraded': the page reads and finishes only, 'absent': no call but a
+// refused initialize); note: the line the first check adds.
 // Marks as in pagesuite.mjs: R right, W and V wrong, '-' left blank.
 const CASES = [
     { name: 'in a frame of an LMS', page: 'three', first: 'RR-', second: 'RRR',
-      host: { where: 'frame', apiAt: 'host' }, lms: true, note: SENT },
+      host: { where: 'frame', apiAt: 'host' }, lms: 'graded', note: SENT },
     { name: 'launched by an LMS into a window of its own', page: 'ten', first: 'RWRR-VRW-R', second: 'RRWR-VRRVR',
-      host: { where: 'window', apiAt: 'host' }, lms: true, note: SENT },
+      host: { where: 'window', apiAt: 'host' }, lms: 'graded', note: SENT },
     { name: 'in a frame of an LMS whose server refuses the commit', page: 'one', first: 'W', second: 'R',
-      host: { where: 'frame', apiAt: 'host', failCommits: true }, lms: true, note: NOT_SENT },
+      host: { where: 'frame', apiAt: 'host', failCommits: true }, lms: 'graded', note: NOT_SENT },
     { name: 'in a frame of an LMS whose LMSInitialize answers "false"', page: 'three', first: 'RW-', second: 'RRV',
-      host: { where: 'frame', apiAt: 'host', initializedByHost: true }, lms: false },
+      host: { where: 'frame', apiAt: 'host', initializedByHost: true }, lms: 'absent', note: NO_LINK },
     { name: 'in a frame of a page of another origin that holds an LMS', page: 'three', first: 'RW-', second: 'RRV',
-      host: { where: 'frame', apiAt: 'host', pageHost: 'localhost' }, lms: false },
+      host: { where: 'frame', apiAt: 'host', pageHost: 'localhost' }, lms: 'absent' },
     { name: 'in a frame of a page with no LMS', page: 'three', first: 'RW-', second: 'RRV',
-      host: { where: 'frame', apiAt: 'none' }, lms: false },
+      host: { where: 'frame', apiAt: 'none' }, lms: 'absent' },
+    { name: 'entered again in a frame of an LMS after a graded check', page: 'three', first: 'RRR', second: 'RRR',
+      host: { where: 'frame', apiAt: 'host',
+              cmi: { core: { lesson_status: 'completed', entry: 'resume', score: { raw: '67', min: '0', max: '100' } } } },
+      lms: 'ungraded', note: GRADED },
+    { name: 'reviewed in a frame of an LMS', page: 'one', first: 'R', second: 'W',
+      host: { where: 'frame', apiAt: 'host', cmi: { core: { lesson_status: 'incomplete', lesson_mode: 'review' } } },
+      lms: 'ungraded', note: REVIEW },
+    { name: 'launched without credit by an LMS into a window of its own', page: 'three', first: 'RW-', second: 'RRR',
+      host: { where: 'window', apiAt: 'host', cmi: { core: { credit: 'no-credit' } } },
+      lms: 'ungraded', note: NO_CREDIT },
 ];
 
 async function waitUntil(what, condition) {
@@ -61,17 +80,17 @@ function readRuntime() {
 }
 
 // What the runtime should hold of the first check, as its commit shows it:
-// the score in whole percent, each question's marked and right positions.
-function expectedRecord(layout, plan, labelsOf) {
+// the score in whole percent, each question's marked and right answers in
+// words.
+function expectedRecord(plan, labelsOf) {
     const right = [...plan].filter(mark => mark === 'R').length;
     const interactions = [...plan].map((mark, q) => {
         const labels = labelsOf(q + 1);
-        const position = label => String(layout.questions[q].radios.findIndex(r => r.label === label) + 1);
         return {
             id: `Q${q + 1}`,
-            type: 'choice',
-            student_response: mark === '-' ? '' : position(labels[mark]),
-            pattern: position(labels.R),
+            type: 'fill-in',
+            student_response: mark === '-' ? '' : labels[mark],
+            pattern: labels.R,
             result: mark === 'R' ? 'correct' : 'wrong',
         };
     });
@@ -138,22 +157,30 @@ export function lmsCases(ctx) {
     }
 
     // The calls of the first check: every argument a string, the score and
-    // status before the questions, then one commit and one finish.
-    function assertSentCalls(sent, c) {
+    // status before the questions, then one commit, the session's time (no
+    // longer than the test has run) and one finish.
+    function assertSentCalls(sent, c, elapsedMs) {
         for (const call of sent)
             assert.ok(call.args.every(([type]) => type === 'string'), `${call.name} with ${JSON.stringify(call.args)}`);
-        const elements = sent.filter(call => call.name === 'LMSSetValue').map(call => call.args[0][1]);
+        const values = sent.slice(0, -3);
+        const elements = values.map(call => call.name === 'LMSSetValue' ? call.args[0][1] : call.name);
         assert.deepEqual(elements.slice(0, 4), ['cmi.core.score.min', 'cmi.core.score.max', 'cmi.core.score.raw', 'cmi.core.lesson_status'],
                          'the score goes before the status, and both before the questions');
         assert.ok(elements.slice(4).every(e => e.startsWith('cmi.interactions.')), `set after the status: ${elements.slice(4)}`);
         assert.ok(sent.filter(call => call.name === 'LMSSetValue').every(call => call.answer === 'true'),
                   `the runtime refused ${JSON.stringify(sent.filter(call => call.answer !== 'true'))}`);
-        const ends = sent.filter(call => call.name !== 'LMSSetValue').map(call => [call.name, call.answer]);
-        assert.deepEqual(ends, [['LMSCommit', c.host.failCommits ? 'false' : 'true'], ['LMSFinish', 'true']], 'commit and finish');
-        assert.equal(sent.at(-1).name, 'LMSFinish', 'a call after the finish');
+        const ends = sent.slice(-3).map(call => [call.name, call.name === 'LMSSetValue' ? call.args[0][1] : '', call.answer]);
+        assert.deepEqual(ends, [['LMSCommit', '', c.host.failCommits ? 'false' : 'true'],
+                                ['LMSSetValue', 'cmi.core.session_time', 'true'], ['LMSFinish', '', 'true']],
+                         'commit, time and finish');
+        const time = SESSION_TIME.exec(sent.at(-2).args[1][1]);
+        assert.ok(time, `session time ${sent.at(-2).args[1][1]}`);
+        const [hours, minutes, seconds, hundredths] = time.slice(1).map(Number);
+        const timeMs = ((hours * 60 + minutes) * 60 + seconds) * 1000 + hundredths * 10;
+        assert.ok(timeMs <= elapsedMs + 10, `session time ${sent.at(-2).args[1][1]} for ${elapsedMs} ms`);
     }
 
-    async function lmsPresent(c, run) {
+    async function lmsGraded(c, run, openedMs) {
         const layout = await s().evaluate(ctx.readLayout);
         const atLoad = await s().evaluateTop(readRuntime);
         assertLmsAtLoad(atLoad);
@@ -164,8 +191,8 @@ export function lmsCases(ctx) {
         // The load's commit, the check's and the finish's.
         await waitUntil('three commits reached the server', () => run.commits.length >= 3);
         const checked = await s().evaluateTop(readRuntime);
-        assertSentCalls(checked.calls.slice(atLoad.calls.length), c);
-        const expected = expectedRecord(layout, c.first, ctx.labelsOf);
+        assertSentCalls(checked.calls.slice(atLoad.calls.length), c, Date.now() - openedMs);
+        const expected = expectedRecord(c.first, ctx.labelsOf);
         assert.deepEqual(committedRecord(run.commits[1]), expected, 'what the check committed');
         assert.deepEqual(committedRecord(run.commits[2]), expected, 'what the finish committed');
         assert.deepEqual({ status: checked.status, score: checked.score }, { status: expected.status, score: expected.score },
@@ -191,7 +218,7 @@ export function lmsCases(ctx) {
         }
         await ctx.mark(layout, c.first);
         const firstRun = await ctx.acceptedCheck(c.first, 'first check');
-        assertFirstLog(firstRun, c.first, null, 'first check');
+        assertFirstLog(firstRun, c.first, c.note, 'first check');
         await secondCheck(layout, c, firstRun);
         const later = await s().evaluateTop(readRuntime);
         if (later) {
@@ -201,19 +228,57 @@ export function lmsCases(ctx) {
         }
     }
 
+    // An attempt that takes no grade: the page reads what it needs, sets and
+    // commits nothing, and finishes at the first check; the runtime keeps
+    // the earlier session's score and status.
+    async function lmsUngraded(c, run) {
+        const layout = await s().evaluate(ctx.readLayout);
+        const atLoad = await s().evaluateTop(readRuntime);
+        const read = element => ['LMSGetValue', element];
+        const callsOf = calls => calls.map(call => [call.name, ...call.args.map(([, value]) => value)]);
+        assert.deepEqual(callsOf(atLoad.calls), [['LMSInitialize', ''], read('cmi.core.lesson_status'),
+                                                 read('cmi.core.lesson_mode'), read('cmi.core.credit')], 'calls at load');
+        assert.equal(atLoad.calls[0].answer, 'true', 'initialize');
+
+        await ctx.mark(layout, c.first);
+        const firstRun = await ctx.acceptedCheck(c.first, 'first check');
+        assertFirstLog(firstRun, c.first, c.note, 'first check');
+        const checked = await s().evaluateTop(readRuntime);
+        assert.deepEqual(callsOf(checked.calls.slice(atLoad.calls.length)), [['LMSFinish', '']], 'calls at the first check');
+
+        await secondCheck(layout, c, firstRun);
+        await waitUntil('the finish\'s commit reached the server', () => run.commits.length >= 1);
+        const later = await s().evaluateTop(readRuntime);
+        assert.deepEqual(later.calls, checked.calls, 'the second check called the LMS');
+        assert.deepEqual(later.score, atLoad.score, 'the score the runtime holds');
+        if (c.host.cmi.core.lesson_status)
+            assert.equal(later.status, c.host.cmi.core.lesson_status, 'the status the runtime holds');
+        assert.equal(run.commits.length, 1, 'commits beside the finish\'s');
+        assert.deepEqual(Object.values(run.commits[0].cmi.interactions), [], 'interactions committed');
+        assert.deepEqual(complaints(later), [], 'the runtime complained');
+    }
+
+    const SAYS = {
+        graded: 'the first check goes to it, the second stays on the page',
+        ungraded: 'checks on the page, sends nothing and says why',
+        absent: 'checks as it does alone',
+    };
     for (const c of CASES) {
-        it(`${c.page}.htm ${c.name}: ${c.lms ? 'the first check goes to it, the second stays on the page' : 'checks as it does alone'}`,
-           CASE_TIMEOUT, async () => {
+        const says = c.lms === 'absent' && c.note ? `${SAYS.absent}, and says the result was not sent` : SAYS[c.lms];
+        it(`${c.page}.htm ${c.name}: ${says}`, CASE_TIMEOUT, async () => {
             assert.equal(c.first.length, PAGE_NAMES[c.page]);
             server ??= await startLmsServer(ctx.pagesDir);
             const run = server.host(c.page, c.host);
+            const openedMs = Date.now();
             await open(run, c.host);
             try {
-                if (c.lms)
-                    await lmsPresent(c, run);
+                if (c.lms === 'graded')
+                    await lmsGraded(c, run, openedMs);
+                else if (c.lms === 'ungraded')
+                    await lmsUngraded(c, run);
                 else
                     await lmsAbsent(c);
-                if (!c.lms)
+                if (c.lms === 'absent')
                     assert.equal(run.commits.length, 0, 'commits reached the server');
                 assert.deepEqual(await s().errors(), [], 'script errors');
             } finally {

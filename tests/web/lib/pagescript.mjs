@@ -1,0 +1,190 @@
+// Runs a generated page's script in node, apart from a browser: the script
+// block as the writer assembled it, in a vm context with a small fake of
+// what the script touches: the radios with their labels' text, the result
+// fields, the results area, the button, the body's attributes, a window with
+// its parent and opener, dialogs that answer as told and a clock the test
+// sets. Elements are found as a browser finds them: getElementById by id,
+// document.all by id or name.
+
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import vm from 'node:vm';
+
+const SCRIPT = /<SCRIPT language=JavaScript>\r\n([\s\S]*?)<\/SCRIPT>/;
+const RADIO = /<INPUT id=R(\d+)([123]) type=radio name=radio\d+>([\s\S]*?)<\/LABEL>/g;
+const KEY = /^var k=\[([\d,]*)\]\r$/m;
+const TITLE = /<title>([\s\S]*?)<\/title>/;
+const COUNT = /^(var a=0, i=0, l="", vop=)\s*(\d+)(, osh=vop, n=0)\r$/m;
+
+// The folder of pages that write_test_pages wrote (CTest passes it).
+export function pagesFolder() {
+    const folder = process.env.VOPRONIK_TEST_PAGES;
+    if (!folder)
+        throw new Error('VOPRONIK_TEST_PAGES names no folder of pages written by write_test_pages');
+    return folder;
+}
+
+function decodeText(html) {
+    return html.replace(/<[^<>]*>/g, '')
+        .replace(/&#(\d+);/g, (_, code) => String.fromCodePoint(Number(code)))
+        .replace(/&nbsp;/g, '\u00a0').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+}
+
+// A page as the writer wrote it: its script, question count, key, and the
+// text of each answer's label by the radio's id.
+export function readPage(name) {
+    const html = readFileSync(path.join(pagesFolder(), `${name}.htm`), 'latin1');
+    const script = SCRIPT.exec(html)?.[1];
+    if (!script)
+        throw new Error(`${name}.htm has no script block`);
+    const labels = {};
+    for (const [, q, r, text] of html.matchAll(RADIO))
+        labels[`R${q}${r}`] = decodeText(text);
+    return {
+        script,
+        title: decodeText(TITLE.exec(html)?.[1] ?? '').replace(/\s+/g, ' ').trim(),
+        questionCount: Number(COUNT.exec(script)[2]),
+        key: KEY.exec(script)[1].split(',').filter(Boolean).map(Number),
+        labels,
+    };
+}
+
+// The same page with the writer's dynamic lines as for another count and key,
+// for what no written page holds (a page without questions).
+export function withQuestions(page, key) {
+    const script = page.script.replace(COUNT, (_, before, __, after) => `${before} ${key.length}${after}\r`)
+        .replace(KEY, `var k=[${key.join(',')}]\r`);
+    return { ...page, script, questionCount: key.length, key };
+}
+
+function fakeDocument(page) {
+    const byId = { anyCheck: { id: 'anyCheck', onclick: null } };
+    const byName = { rez: { name: 'rez', value: '' } };
+    for (const [id, text] of Object.entries(page.labels))
+        byId[id] = { id, checked: false, parentNode: { tagName: 'LABEL', textContent: text } };
+    for (let q = 0; q < page.questionCount; q++)
+        byName[`rem${q}`] = { name: `rem${q}`, value: ' Не проверено' };
+    // The block for sending the result (result.js), hidden until a check.
+    const element = (id, fields = {}) => {
+        const listeners = {};
+        byId[id] = {
+            id, hidden: false, ...fields, listeners,
+            addEventListener: (type, listener) => { (listeners[type] ??= []).push(listener); },
+            removeAttribute: name => { delete byId[id][name]; },
+            focus() {},
+            select() {},
+            setSelectionRange() {},
+        };
+    };
+    element('resultBlock', { hidden: true });
+    element('resultAsk');
+    element('resultName', { value: '' });
+    element('resultClass', { value: '' });
+    element('resultText', { value: '' });
+    element('resultCopy');
+    element('resultShare', { hidden: true });
+    element('resultMail', { hidden: true });
+    element('resultNote', { textContent: '' });
+    const all = name => byId[name] ?? byName[name] ?? null;
+    Object.assign(all, byName);
+    const attributes = {};
+    return {
+        byId, byName, attributes,
+        document: {
+            all,
+            getElementById: id => byId[id] ?? null,
+            title: page.title,
+            body: { setAttribute: (name, value) => { attributes[name] = String(value); } },
+        },
+    };
+}
+
+// A window of the page's frame or window. options:
+//   api: placed as window.API at apiAt ('window', 'parent' or 'opener'),
+//   confirm: the answer of the check's question (true unless told),
+//   now: the clock's start in ms.
+// The script runs on load; check(plan) marks as the plan says (R right,
+// W and V the first and second wrong, '-' none) and presses the button.
+export function loadPage(page, options = {}) {
+    const { api, apiAt = 'parent', confirm = true } = options;
+    const clock = { now: options.now ?? Date.UTC(2026, 8, 1, 10, 15, 42) };
+    const RealDate = Date;
+    class PageDate extends RealDate {
+        constructor(...args) {
+            super(...(args.length ? args : [clock.now]));
+        }
+        static now() {
+            return clock.now;
+        }
+    }
+    const { document, byId, byName, attributes } = fakeDocument(page);
+    const listeners = [];
+    const alerts = [];
+    const questions = [];
+    const window = {
+        document,
+        Date: PageDate,
+        confirm: text => { questions.push(text); return confirm; },
+        alert: text => { alerts.push(String(text)); },
+        addEventListener: (type, listener) => { listeners.push({ type, listener }); },
+        navigator: {},
+        opener: null,
+    };
+    window.window = window;
+    window.parent = window;
+    if (api && apiAt === 'window')
+        window.API = api;
+    if (api && apiAt === 'parent') {
+        const parent = { API: api };
+        parent.parent = parent;
+        window.parent = parent;
+    }
+    if (api && apiAt === 'opener') {
+        const opener = { API: api };
+        opener.parent = opener;
+        window.opener = opener;
+    }
+    const context = vm.createContext(window);
+    vm.runInContext(page.script, context, { filename: 'page-script.js' });
+
+    function mark(plan) {
+        [...plan].forEach((mark, q) => {
+            for (let r = 1; r <= 3; r++)
+                byId[`R${q}${r}`].checked = false;
+            if (mark === '-')
+                return;
+            const key = page.key[q];
+            const wrong = [1, 2, 3].filter(r => r !== key);
+            const r = { R: key, W: wrong[0], V: wrong[1] }[mark];
+            byId[`R${q}${r}`].checked = true;
+        });
+    }
+
+    return {
+        context,
+        clock,
+        alerts,
+        questions,
+        attributes,
+        // Lines of the results area, without the last line end.
+        log: () => byName.rez.value.split('\n').slice(0, -1),
+        results: () => [...Array(page.questionCount).keys()].map(q => byName[`rem${q}`].value),
+        listenedTo: () => listeners.map(l => l.type),
+        check(plan) {
+            mark(plan);
+            byId.anyCheck.onclick();
+        },
+        element: id => byId[id],
+        // Types into a field of the page: its value, then its input event.
+        type(id, value) {
+            byId[id].value = value;
+            for (const listener of byId[id].listeners.input ?? [])
+                listener({ type: 'input' });
+        },
+        // Fires an event at the window, as the browser does when the page goes.
+        fire(type) {
+            for (const l of listeners.filter(l => l.type === type))
+                l.listener({ type });
+        },
+    };
+}

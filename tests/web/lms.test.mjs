@@ -1,0 +1,247 @@
+// The page's LMS script against a recording SCORM 1.2 API: what it calls at
+// launch, at the first check, at a second check and when the page goes, and
+// the line the first check adds, over the attempt's status, lesson mode,
+// credit and entry, initialize's answer and calls that throw or refuse.
+
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { fakeLms } from './lib/fakelms.mjs';
+import { loadPage, readPage, withQuestions } from './lib/pagescript.mjs';
+
+const SAYS = {
+    sent: 'Результат отправлен в курс; засчитывается эта проверка.',
+    notSent: 'Результат не удалось отправить в курс; сообщите преподавателю.',
+    noLink: 'Результат не удалось отправить в курс: нет связи с курсом. Закройте тест и откройте его в курсе снова.',
+    graded: 'Результат уже засчитан в курсе; эта проверка его не меняет.',
+    review: 'Это просмотр теста: результат в курс не отправляется.',
+    noCredit: 'Эта попытка не оценивается: результат в курс не отправляется.',
+};
+
+// The check comes 65.432 s after the launch.
+const CHECK_AFTER_MS = 65432;
+const SESSION_TIME = '0000:01:05.43';
+
+const get = element => ['LMSGetValue', element];
+const set = (element, value) => ['LMSSetValue', element, value];
+const INITIALIZE = ['LMSInitialize', ''];
+const READ = [get('cmi.core.lesson_status'), get('cmi.core.lesson_mode'), get('cmi.core.credit')];
+const MARK_INCOMPLETE = [set('cmi.core.lesson_status', 'incomplete'), ['LMSCommit', '']];
+const FINISH = ['LMSFinish', ''];
+const FINISH_TIMED = [set('cmi.core.session_time', SESSION_TIME), FINISH];
+
+function radioOf(page, q, mark) {
+    const key = page.key[q];
+    const wrong = [1, 2, 3].filter(r => r !== key);
+    return { R: key, W: wrong[0], V: wrong[1] }[mark];
+}
+
+// The check's calls for a plan: score, status, each question in words, commit.
+function grade(page, plan) {
+    const right = [...plan].filter(mark => mark === 'R').length;
+    const raw = plan.length ? Math.round((100 * right) / plan.length) : 0;
+    const text = (q, r) => page.labels[`R${q}${r}`];
+    const questions = [...plan].flatMap((mark, q) => {
+        const at = `cmi.interactions.${q}.`;
+        return [
+            set(`${at}id`, `Q${q + 1}`),
+            set(`${at}type`, 'fill-in'),
+            ...(mark === '-' ? [] : [set(`${at}student_response`, text(q, radioOf(page, q, mark)))]),
+            set(`${at}correct_responses.0.pattern`, text(q, page.key[q])),
+            set(`${at}result`, mark === 'R' ? 'correct' : 'wrong'),
+        ];
+    });
+    return [set('cmi.core.score.min', '0'), set('cmi.core.score.max', '100'),
+        set('cmi.core.score.raw', String(raw)), set('cmi.core.lesson_status', 'completed'),
+        ...questions, ['LMSCommit', '']];
+}
+
+// cmi: what the LMS holds at launch; init: LMSInitialize's answer ('throws'
+// to throw); launch and check: the calls expected at each, the check's
+// given as a function of the page and plan; note: the check's line.
+const FRESH = { launch: [INITIALIZE, ...READ, ...MARK_INCOMPLETE], check: (page, plan) => [...grade(page, plan), ...FINISH_TIMED], note: SAYS.sent };
+const RESUMED = { launch: [INITIALIZE, ...READ], check: (page, plan) => [...grade(page, plan), ...FINISH_TIMED], note: SAYS.sent };
+const UNGRADED = note => ({ launch: [INITIALIZE, ...READ], check: () => [FINISH], note });
+const REFUSED = { launch: [INITIALIZE], check: () => [], note: SAYS.noLink };
+
+const core = (status, mode, credit, entry) => ({
+    'cmi.core.lesson_status': status, 'cmi.core.lesson_mode': mode, 'cmi.core.credit': credit, 'cmi.core.entry': entry,
+});
+
+const CASES = [
+    { name: 'a first launch with nothing set', cmi: core('', '', '', ''), ...FRESH },
+    { name: 'a first launch, not attempted', cmi: core('not attempted', 'normal', 'credit', 'ab-initio'), ...FRESH },
+    { name: 'a first launch that reports no entry', cmi: core('not attempted', 'normal', 'credit', ''), ...FRESH },
+    { name: 'an unchecked attempt resumed', cmi: core('incomplete', 'normal', 'credit', 'resume'), ...RESUMED },
+    { name: 'a browsed attempt taken for credit', cmi: core('browsed', 'normal', 'credit', 'resume'), ...RESUMED },
+    { name: 'a completed attempt entered again', cmi: core('completed', 'normal', 'credit', 'resume'), ...UNGRADED(SAYS.graded) },
+    { name: 'a completed attempt that reports a new entry', cmi: core('completed', 'normal', 'credit', 'ab-initio'), ...UNGRADED(SAYS.graded) },
+    { name: 'a passed attempt', cmi: core('passed', '', '', 'resume'), ...UNGRADED(SAYS.graded) },
+    { name: 'a failed attempt', cmi: core('failed', 'normal', 'credit', ''), ...UNGRADED(SAYS.graded) },
+    { name: 'a completed attempt in review', cmi: core('completed', 'review', 'credit', ''), ...UNGRADED(SAYS.graded) },
+    { name: 'a review of an unchecked attempt', cmi: core('not attempted', 'review', 'credit', 'ab-initio'), ...UNGRADED(SAYS.review) },
+    { name: 'a browse of a resumed attempt', cmi: core('incomplete', 'browse', 'credit', 'resume'), ...UNGRADED(SAYS.review) },
+    { name: 'a first launch without credit', cmi: core('not attempted', 'normal', 'no-credit', 'ab-initio'), ...UNGRADED(SAYS.noCredit) },
+    { name: 'a resumed attempt without credit', cmi: core('incomplete', '', 'no-credit', 'resume'), ...UNGRADED(SAYS.noCredit) },
+    { name: 'a completed attempt without credit', cmi: core('completed', '', 'no-credit', ''), ...UNGRADED(SAYS.graded) },
+    { name: 'an LMS whose initialize answers true as a boolean', init: true, cmi: core('', '', '', ''), ...FRESH },
+    { name: 'an LMS that refuses initialize', init: 'false', cmi: core('', 'normal', 'credit', 'ab-initio'), ...REFUSED },
+    { name: 'an LMS whose initialize answers an error code', init: '101', cmi: core('', '', '', ''), ...REFUSED },
+    { name: 'an LMS whose initialize throws', init: 'throws', cmi: core('', '', '', ''), ...REFUSED },
+    { name: 'an LMS whose reads all throw: a fresh attempt', throws: ['LMSGetValue'], ...FRESH },
+    { name: 'an LMS whose commit throws', cmi: core('', '', '', ''), throws: ['LMSCommit'], ...FRESH, note: SAYS.notSent },
+    { name: 'an LMS whose commit answers "false"', cmi: core('incomplete', '', '', 'resume'), answers: { LMSCommit: 'false' }, ...RESUMED, note: SAYS.notSent },
+    { name: 'an LMS that throws at the score', cmi: core('incomplete', '', '', 'resume'), throws: ['LMSSetValue cmi.core.score.raw'], ...RESUMED, note: SAYS.notSent },
+    { name: 'an LMS that refuses every value', cmi: core('incomplete', '', '', 'resume'), answers: { LMSSetValue: 'false' }, ...RESUMED, note: SAYS.notSent },
+];
+
+function launch(page, c, where = 'parent') {
+    const { init = 'true', cmi = {}, throws = [], answers = {} } = c;
+    const lms = fakeLms({
+        cmi,
+        throws: init === 'throws' ? [...throws, 'LMSInitialize'] : throws,
+        answers: init === 'throws' ? answers : { LMSInitialize: init, ...answers },
+    });
+    const shown = loadPage(page, { api: lms.api, apiAt: where });
+    return { lms, shown };
+}
+
+// The calls made since the mark, the mark moved on.
+function callsSince(lms, mark) {
+    const calls = lms.calls.slice(mark.at);
+    mark.at = lms.calls.length;
+    return calls;
+}
+
+describe('the LMS script over the attempt and the LMS', () => {
+    const three = readPage('three');
+    for (const c of CASES) {
+        it(`${c.name}: ${c.note}`, () => {
+            const { lms, shown } = launch(three, c);
+            const mark = { at: 0 };
+            assert.deepEqual(callsSince(lms, mark), c.launch, 'at launch');
+
+            shown.clock.now += CHECK_AFTER_MS;
+            shown.check('RW-');
+            assert.deepEqual(callsSince(lms, mark), c.check(three, 'RW-'), 'at the first check');
+            assert.equal(shown.log().length, 2, 'lines after the first check');
+            assert.equal(shown.log()[1], c.note, 'the first check\'s note');
+
+            shown.check('RRR');
+            assert.deepEqual(callsSince(lms, mark), [], 'at the second check');
+            assert.equal(shown.log().length, 3, 'lines after the second check');
+            assert.match(shown.log()[2], /^Правильных: 3 ошибок: 0, время: /);
+
+            shown.fire('pagehide');
+            assert.deepEqual(callsSince(lms, mark), [], 'when the page goes');
+            for (const [name, ...args] of lms.calls)
+                assert.ok(args.every(arg => typeof arg === 'string'), `${name} with ${JSON.stringify(args)}`);
+        });
+    }
+
+    it('the answers go to the report in words, the right ones as the writer put them', () => {
+        const { lms, shown } = launch(three, CASES[0]);
+        shown.check('RW-');
+        const pattern = lms.calls.find(([name, element]) => name === 'LMSSetValue' && element === 'cmi.interactions.0.correct_responses.0.pattern');
+        assert.equal(pattern[2], 'Правильный ответ 1');
+        const response = lms.calls.find(([name, element]) => name === 'LMSSetValue' && element === 'cmi.interactions.1.student_response');
+        assert.match(response[2], /^Неверный ответ 2-[12]$/);
+    });
+
+    it('a page without questions sends a score of 0, not NaN', () => {
+        const empty = withQuestions(three, []);
+        const { lms, shown } = launch(empty, CASES[0]);
+        shown.clock.now += CHECK_AFTER_MS;
+        shown.check('');
+        assert.deepEqual(lms.calls.slice(FRESH.launch.length), [...grade(empty, ''), ...FINISH_TIMED]);
+        assert.equal(shown.log()[1], SAYS.sent);
+    });
+
+    for (const where of ['window', 'parent', 'opener']) {
+        it(`finds the API in the ${where}`, () => {
+            const { lms } = launch(three, CASES[0], where);
+            assert.deepEqual(lms.calls, FRESH.launch);
+        });
+    }
+});
+
+describe('the LMS script when the page goes', () => {
+    const three = readPage('three');
+    const LEFT = [
+        { name: 'a fresh attempt left unchecked: finished with its time', cmi: core('', '', '', ''),
+          launch: FRESH.launch, gone: FINISH_TIMED },
+        { name: 'a resumed attempt left unchecked', cmi: core('incomplete', 'normal', 'credit', 'resume'),
+          launch: RESUMED.launch, gone: FINISH_TIMED },
+        { name: 'a completed attempt left: finished, nothing set', cmi: core('completed', 'normal', 'credit', 'resume'),
+          launch: UNGRADED().launch, gone: [FINISH] },
+        { name: 'a review left: finished, nothing set', cmi: core('incomplete', 'review', 'credit', 'resume'),
+          launch: UNGRADED().launch, gone: [FINISH] },
+        { name: 'a refused initialize: nothing to finish', init: 'false', cmi: core('', '', '', ''),
+          launch: REFUSED.launch, gone: [] },
+    ];
+    for (const c of LEFT) {
+        it(c.name, () => {
+            const { lms, shown } = launch(three, c);
+            const mark = { at: 0 };
+            assert.deepEqual(callsSince(lms, mark), c.launch, 'at launch');
+            shown.clock.now += CHECK_AFTER_MS;
+            shown.fire('pagehide');
+            assert.deepEqual(callsSince(lms, mark), c.gone, 'when the page goes');
+            shown.fire('pagehide');
+            assert.deepEqual(callsSince(lms, mark), [], 'when the page goes again');
+        });
+    }
+
+    it('a check on a page brought back after it went sends nothing and says so', () => {
+        const { lms, shown } = launch(three, CASES[0]);
+        shown.fire('pagehide');
+        const mark = { at: lms.calls.length };
+        shown.check('RRR');
+        assert.deepEqual(callsSince(lms, mark), [], 'at the check');
+        assert.equal(shown.log()[1], SAYS.noLink);
+    });
+});
+
+describe('the session time', () => {
+    const three = readPage('three');
+    const TIMES = [
+        { ms: 0, time: '0000:00:00.00' },
+        { ms: 4, time: '0000:00:00.00' },
+        { ms: 5, time: '0000:00:00.01' },
+        { ms: 59995, time: '0000:01:00.00' },
+        { ms: 3723456, time: '0001:02:03.46' },
+        { ms: 10000 * 3600000, time: '9999:59:59.99' },
+    ];
+    for (const t of TIMES) {
+        it(`${t.ms} ms: ${t.time}`, () => {
+            const { lms, shown } = launch(three, CASES[0]);
+            shown.clock.now += t.ms;
+            shown.fire('pagehide');
+            assert.deepEqual(lms.calls.at(-2), set('cmi.core.session_time', t.time));
+        });
+    }
+});
+
+describe('an answer as the report shows it', () => {
+    const three = readPage('three');
+    const long = 'Ж'.repeat(300);
+    const TEXTS = [
+        { name: 'markup\'s white space on one line', label: '  H2O\n\t и\u00a0 вода  ', text: 'H2O и вода' },
+        { name: 'exactly 255 characters, kept', label: 'ы'.repeat(255), text: 'ы'.repeat(255) },
+        { name: 'longer, cut to 255', label: long, text: long.slice(0, 255) },
+        { name: 'cut before a character of two units', label: `${'ы'.repeat(254)}😀ы`, text: 'ы'.repeat(254) },
+        { name: 'a character of two units that fits', label: `${'ы'.repeat(253)}😀`, text: `${'ы'.repeat(253)}😀` },
+        { name: 'an empty answer', label: ' ', text: '' },
+    ];
+    for (const t of TEXTS) {
+        it(t.name, () => {
+            const right = `R0${three.key[0]}`;
+            const page = { ...three, labels: { ...three.labels, [right]: t.label } };
+            const { lms, shown } = launch(page, CASES[0]);
+            shown.check('R--');
+            const sent = element => lms.calls.find(([name, e]) => name === 'LMSSetValue' && e === element)?.[2];
+            assert.equal(sent('cmi.interactions.0.student_response'), t.text);
+            assert.equal(sent('cmi.interactions.0.correct_responses.0.pattern'), t.text);
+        });
+    }
+});
