@@ -35,7 +35,7 @@ function resultTime(when) {
 
 // What counts of a check: key holds the right radio's position per question,
 // marked the marked one's (0 where none is).
-function firstCheck(key, marked, when) {
+function resultFirstCheck(key, marked, when) {
     var wrong = [];
     key.forEach(function (right, q) {
         if (marked[q] !== right)
@@ -48,12 +48,12 @@ function firstCheck(key, marked, when) {
 // one that counts, later ones only add to the number of checks.
 function resultAfterCheck(previous, key, marked, when) {
     return {
-        first: previous ? previous.first : firstCheck(key, marked, when),
+        first: previous ? previous.first : resultFirstCheck(key, marked, when),
         checks: previous ? previous.checks + 1 : 1,
     };
 }
 
-// result: { title, name, className, first (from firstCheck), checks, pageId }
+// result: { title, name, className, first (from resultFirstCheck), checks, pageId }
 function resultText(result) {
     var first = result.first;
     var percent = first.count === 0 ? 0 : Math.round(100 * first.right / first.count);
