@@ -4,8 +4,10 @@
 #include "page/answerarrangement.h"
 #include "page/imageelements.h"
 #include "page/pageencoding.h"
+#include "page/pageidentity.h"
 #include "pagefragments.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <algorithm>
@@ -93,6 +95,24 @@ constexpr auto ListEnd = std::to_array<QStringView>({
     u"<INPUT id=anyCheck type=button value=\"Проверка\"> ",
     u"<BR><BR><B id=rezCaption>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
     u"value=\"\" type=\"text\" readonly aria-labelledby=rezCaption></TEXTAREA>",
+});
+
+// Hidden until the first check, when the script (result.js) shows it.
+constexpr auto ResultBlock = std::to_array<QStringView>({
+    u"<section id=resultBlock hidden aria-labelledby=resultCaption>",
+    u"<h2 id=resultCaption>Отправить результат учителю</h2>",
+    u"<p id=resultAsk>Впишите фамилию, имя и класс: по ним учитель найдёт ваш результат.</p>",
+    u"<p><label for=resultName>Фамилия, имя</label><br><input id=resultName type=text size=40 "
+    u"autocomplete=off></p>",
+    u"<p><label for=resultClass>Класс</label><br><input id=resultClass type=text size=10 "
+    u"autocomplete=off></p>",
+    u"<p><label for=resultText>Текст для учителя</label><br><TEXTAREA id=resultText rows=8 "
+    u"cols=70 readonly></TEXTAREA></p>",
+    u"<p><button id=resultCopy type=button>Копировать</button>",
+    u"<button id=resultShare type=button hidden>Поделиться</button>",
+    u"<a id=resultMail hidden>Письмом</a></p>",
+    u"<p id=resultNote role=status aria-live=polite></p>",
+    u"</section>",
     u"</main>",
     u"",
 });
@@ -138,20 +158,26 @@ void appendHead(QStringList& lines, const QString& title, bool withPictures)
     append(lines, TableEnd);
 }
 
+ShownQuestion shownQuestion(const ItemTexts& items, int q, const RadioOffsets& offsets)
+{
+    const int block = 4 * q;
+    return {items[block + 1],
+            {items[block + offsets[0]], items[block + offsets[1]], items[block + offsets[2]]}};
+}
+
 // Each answer's text is the label of its radio, the three answers are one
 // group named by the question, and the result field is named by its caption
 // and the question's number; only the script writes into it.
-void appendQuestion(QStringList& lines, const ItemTexts& items, int q, const RadioOffsets& offsets)
+void appendQuestion(QStringList& lines, int q, const ShownQuestion& question)
 {
     const QString number = QString::number(q);
     const QString group = QString::number(q + 1);
-    const int block = 4 * q;
-    lines.append(u"<LI><B id=Q"_s + number + u'>' + items[block + 1] + u"</B> "_s);
+    lines.append(u"<LI><B id=Q"_s + number + u'>' + question.text + u"</B> "_s);
     lines.append(u"<DIV role=radiogroup aria-labelledby=Q"_s + number + u'>');
     for (int radio = 0; radio < 3; ++radio) {
         lines.append(u"<DIV><LABEL><INPUT id=R"_s + number + QString::number(radio + 1) +
-                     u" type=radio name=radio"_s + group + QChar(u'>') +
-                     items[block + offsets[radio]] + u"</LABEL></DIV>"_s);
+                     u" type=radio name=radio"_s + group + QChar(u'>') + question.answers[radio] +
+                     u"</LABEL></DIV>"_s);
     }
     lines.append(u"</DIV>"_s);
     lines.append(u"<B>Результат ответа: </B> <input type=text name=rem"_s + number +
@@ -161,7 +187,7 @@ void appendQuestion(QStringList& lines, const ItemTexts& items, int q, const Rad
     append(lines, QuestionEnd);
 }
 
-void appendScript(QStringList& lines, const Module1& state)
+void appendScript(QStringList& lines, const Module1& state, const QString& pageId)
 {
     QStringList script;
     append(script, ScriptStart);
@@ -169,8 +195,11 @@ void appendScript(QStringList& lines, const Module1& state)
     script.append(u"var a=0, i=0, l=\"\", vop="_s + signSlot(state.QuestionCount) +
                   u", osh=vop, n=0"_s);
     script.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
+    script.append(u"var pageId=\""_s + pageId + QChar(u'"'));
     append(script, pagefragments::Check);
     append(script, pagefragments::Lms);
+    append(script, pagefragments::ResultText);
+    append(script, pagefragments::Result);
     append(script, ScriptEnd);
     for (const QString& line : std::as_const(script))
         lines.append(scriptEscaped(line));
@@ -198,11 +227,15 @@ QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items)
     Q_ASSERT(state.QuestionCount <= Module1::MaxQuestions);
     const int questionCount = qMin<int>(state.QuestionCount, Module1::MaxQuestions);
     appendHead(lines, state.TestTitle, showsPictures(items, questionCount));
-    for (int q = 0; q < questionCount; ++q)
-        appendQuestion(lines, items, q, arrangeQuestion(state, source));
+    QList<ShownQuestion> shown;
+    for (int q = 0; q < questionCount; ++q) {
+        shown.append(shownQuestion(items, q, arrangeQuestion(state, source)));
+        appendQuestion(lines, q, shown.last());
+    }
     endPage(state);
     append(lines, ListEnd);
-    appendScript(lines, state);
+    append(lines, ResultBlock);
+    appendScript(lines, state, pageIdentity(state.TestTitle, shown));
     append(lines, PageEnd);
     return lines.join(CrLf) + CrLf;
 }

@@ -135,14 +135,15 @@ shoot "$about" about-window.png
 
 page=$(ls "$work"/*.htm)
 blank=$work/$(basename "$page" .htm).txt
-node --input-type=module - "$page" "$blank" "$out/checked-page.png" "$out/page-phone.png" "$scratch/printed.pdf" <<'EOF'
+node --input-type=module - "$page" "$blank" "$out/checked-page.png" "$out/page-phone.png" "$scratch/printed.pdf" \
+    "$out/result-phone.png" <<'EOF'
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
 const require = createRequire(`${process.cwd()}/tests/browser/package.json`);
 const puppeteer = require('puppeteer-core');
-const [page_file, blank_file, picture, phone_picture, printed] = process.argv.slice(2);
+const [page_file, blank_file, picture, phone_picture, printed, result_picture] = process.argv.slice(2);
 // The second line of every block is the right answer.
 const lines = new TextDecoder('windows-1251').decode(readFileSync(blank_file)).split('\r\n');
 const right = lines.filter((_, n) => n % 4 === 1);
@@ -185,6 +186,17 @@ try {
     await phone.screenshot({ path: phone_picture });
     console.log(`wrote docs/screenshots/${phone_picture.split('/').pop()}`);
 
+    // The block for sending the result on that phone, after the check, with
+    // the student's name and class typed in.
+    phone.on('dialog', dialog => dialog.accept());
+    await phone.click('#anyCheck');
+    await phone.waitForSelector('#resultBlock:not([hidden])');
+    await phone.type('#resultName', 'Иванова Мария');
+    await phone.type('#resultClass', '7 «Б»');
+    await phone.evaluate(() => document.getElementById('resultCaption').scrollIntoView());
+    await phone.screenshot({ path: result_picture });
+    console.log(`wrote docs/screenshots/${result_picture.split('/').pop()}`);
+
     // The test on paper, as the teacher prints the page before anyone checks it.
     const paper = await browser.newPage();
     await paper.goto(pathToFileURL(page_file).href, { waitUntil: 'load' });
@@ -198,7 +210,8 @@ pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$scratch/printed.pdf" "$out/printed-p
 echo "wrote docs/screenshots/printed-page.png"
 
 # The manual's copies of the windows, the checked page and the printed one.
-for picture in selection-window.png editing-window.png about-window.png checked-page.png printed-page.png; do
+for picture in selection-window.png editing-window.png about-window.png checked-page.png printed-page.png \
+               result-phone.png; do
     cp "$out/$picture" "$manual/$picture"
     echo "wrote docs/manual/pictures/$picture"
 done

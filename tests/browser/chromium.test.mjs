@@ -25,6 +25,8 @@ pageSuite('chromium', async () => {
     if (process.getuid?.() === 0)
         args.push('--no-sandbox');
     browser = await puppeteer.launch({ executablePath, headless: true, args, env: browserEnv() });
+    // The tests read back what the page copied.
+    await browser.defaultBrowserContext().overridePermissions('file://', ['clipboard-read', 'clipboard-sanitized-write']);
     return puppeteerSession(browser, FEATURES);
 }, async () => {
     await browser?.close();

@@ -23,6 +23,8 @@ pageSuite('firefox', async () => {
         executablePath,
         headless: true,
         userDataDir: profile,
+        // The tests read back what the page copied, with no paste prompt.
+        extraPrefsFirefox: { 'dom.events.testing.asyncClipboard': true },
         env: browserEnv(),
     });
     return puppeteerSession(browser);

@@ -1,7 +1,7 @@
 // The generated pages in WebKitGTK's MiniBrowser, driven by selenium-webdriver
 // through WebKitWebDriver. MiniBrowser needs a display: run under xvfb-run -a.
 
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import net from 'node:net';
 
 import { browserEnv, findMiniBrowser, findProgram, pageFolder, TIME_ZONE } from './lib/env.mjs';
@@ -10,6 +10,7 @@ import { pageSuite } from './lib/pagesuite.mjs';
 
 const pages = pageFolder();
 const driverPath = findProgram('VOPRONIK_WEBKITWEBDRIVER', ['WebKitWebDriver'], 'apt-get install webkit2gtk-driver');
+const xclip = findProgram('VOPRONIK_XCLIP', ['xclip'], 'apt-get install xclip');
 const miniBrowser = findMiniBrowser();
 if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
     console.error('browser tests: MiniBrowser needs a display; run this under xvfb-run -a');
@@ -61,6 +62,25 @@ const INSTALL_COLLECTOR = `
     window.addEventListener('unhandledrejection', function (e) {
         window.__pageErrors.push('unhandled rejection: ' + e.reason);
     });`;
+
+// The X display's clipboard, which MiniBrowser copies into.
+function readClipboard() {
+    return new Promise((resolve, reject) => {
+        execFile(xclip, ['-selection', 'clipboard', '-o'], { encoding: 'utf8' }, (error, stdout) =>
+            (error ? reject(error) : resolve(stdout)));
+    });
+}
+
+// xclip stays behind to hold the text until another program takes the
+// clipboard; the one started here only hands it over.
+function writeClipboard(text) {
+    return new Promise((resolve, reject) => {
+        const child = spawn(xclip, ['-selection', 'clipboard', '-i'], { stdio: ['pipe', 'ignore', 'ignore'] });
+        child.once('error', reject);
+        child.once('exit', code => (code === 0 ? resolve() : reject(new Error(`xclip exited with code ${code}`))));
+        child.stdin.end(text);
+    });
+}
 
 let driverProcess;
 let driver;
@@ -235,6 +255,8 @@ pageSuite('webkit', async () => {
             }
             return seen;
         },
+        readClipboard,
+        writeClipboard,
         errors: () => driver.executeScript(
             'return window.__pageErrors ? window.__pageErrors.slice() : ["the error collector is gone"]'),
     };

@@ -34,15 +34,19 @@ QStringList pageLines(Module1& state, ForcedSource& source)
     return lines;
 }
 
-constexpr int HeadLines = 71;
-constexpr int TitleLine = 40;
-constexpr int HeadingLine = 48;
+constexpr int HeadLines = 81;
+constexpr int TitleLine = 50;
+constexpr int HeadingLine = 58;
 constexpr int BlockLines = 9;
-constexpr int ListEndLines = 8;
-constexpr int ScriptLines = 26;
+constexpr int ListEndLines = 6;
+// The hidden block for sending the result, and the end of main.
+constexpr int ResultBlockLines = 13;
+constexpr int ScriptLines = 28;
 constexpr int TailLines = 5;
 // The script's part that talks to an LMS, after the check.
 constexpr int LmsScriptLines = 101;
+// The script's part that writes the result text and runs the block.
+constexpr int ResultScriptLines = 179;
 
 bool isAscii(const QByteArray& bytes)
 {
@@ -287,8 +291,9 @@ void TestPageWriter::everyLineEndsWithCrLf()
     QVERIFY(page.endsWith("</body></html>\r\n"));
     QCOMPARE(page.count("\n"), page.count("\r\n"));
     QCOMPARE(page.count("\r"), page.count("\r\n"));
-    QCOMPARE(page.count("\r\n"), qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ScriptLines +
-                                           LmsScriptLines + TailLines));
+    QCOMPARE(page.count("\r\n"),
+             qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ResultBlockLines + ScriptLines +
+                       LmsScriptLines + ResultScriptLines + TailLines));
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)

@@ -21,6 +21,7 @@ import { lmsCases } from './lmssuite.mjs';
 import { pictureCases } from './picturesuite.mjs';
 import { printCases } from './printsuite.mjs';
 import { resultsPageCases } from './resultspagesuite.mjs';
+import { resultCases } from './resultsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
@@ -270,6 +271,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         lmsCases(ctx);
         resultsPageCases({ engine, session: () => session, prints: Boolean(features.prints) });
         pictureCases({ ...ctx, prints: Boolean(features.prints) });
+        resultCases(ctx);
 
         if (features.prints)
             printCases({ engine, session: () => session, url });

@@ -120,6 +120,12 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             return dialogs.slice(start);
         },
         errors: async () => errors.slice(),
+        // The engine's own clipboard, through the Clipboard API of the
+        // browser rather than whatever a page put in its place.
+        readClipboard: () => target.evaluate(() =>
+            Object.getOwnPropertyDescriptor(Navigator.prototype, 'clipboard').get.call(navigator).readText()),
+        writeClipboard: text => target.evaluate(t =>
+            Object.getOwnPropertyDescriptor(Navigator.prototype, 'clipboard').get.call(navigator).writeText(t), text),
         async useFrame(id) {
             const frame = await (await page.waitForSelector(`#${id}`)).contentFrame();
             await frame.waitForFunction(() => document.readyState === 'complete');

@@ -92,6 +92,17 @@ function webkitMaskedRects() {
     });
 }
 
+// Runs in the page: hides the block for sending the result again, and tells
+// whether it was there and shown.
+function setAsideResultBlock() {
+    const block = document.getElementById('resultBlock');
+    if (!block)
+        return 'none';
+    const shown = block.getClientRects().length > 0;
+    block.hidden = true;
+    return shown ? 'shown' : 'hidden';
+}
+
 // Runs in the page: a point inside an answer's text, away from its radio.
 function answerTextPoint(id) {
     const radio = document.getElementById(id);
@@ -113,7 +124,8 @@ function answerTextPoint(id) {
 function measureNarrow() {
     const px = e => parseFloat(getComputedStyle(e).fontSize);
     const box = e => e.getBoundingClientRect();
-    const labels = Array.from(document.querySelectorAll('label'));
+    // The answers' labels, not those of the block for the result.
+    const labels = Array.from(document.querySelectorAll('ol label'));
     const rows = labels.map(label => {
         const radio = label.querySelector('input[type=radio]');
         const range = document.createRange();
@@ -256,11 +268,14 @@ export function studentCases(ctx) {
         if (ctx.noisyPaint)
             await new Promise(resolve => setTimeout(resolve, 1000));
         await s().press('anyCheck', 'accept', 2);
+        // The block for sending the result comes with the check and is
+        // tested in resultsuite.mjs; below it, the page is as it was.
+        const resultBlock = await s().evaluate(setAsideResultBlock);
         // A field under the mouse would be drawn hovered, or not, by when
         // the engine got round to it after a scroll.
         await s().moveMouseAway();
         const after = await screens(masked);
-        return { before, after };
+        return { before, after, resultBlock };
     }
 
     // VOPRONIK_SCREENS_OUT names a folder for the screenshots that differ.
@@ -294,6 +309,7 @@ export function studentCases(ctx) {
                 try {
                     const reference = await look(referencePage(name), false);
                     const page = await look(ctx.url(name), masked);
+                    assert.deepEqual([reference.resultBlock, page.resultBlock], ['none', 'shown'], 'the block for the result after the check');
                     compareScreens(reference.before, page.before, 'before the check');
                     compareScreens(reference.after, page.after, 'after the check');
                     return;

@@ -13,6 +13,7 @@ import vm from 'node:vm';
 const SCRIPT = /<SCRIPT language=JavaScript>\r\n([\s\S]*?)<\/SCRIPT>/;
 const RADIO = /<INPUT id=R(\d+)([123]) type=radio name=radio\d+>([\s\S]*?)<\/LABEL>/g;
 const KEY = /^var k=\[([\d,]*)\]\r$/m;
+const TITLE = /<title>([\s\S]*?)<\/title>/;
 const COUNT = /^(var a=0, i=0, l="", vop=)\s*(\d+)(, osh=vop, n=0)\r$/m;
 
 // The folder of pages that write_test_pages wrote (CTest passes it).
@@ -41,6 +42,7 @@ export function readPage(name) {
         labels[`R${q}${r}`] = decodeText(text);
     return {
         script,
+        title: decodeText(TITLE.exec(html)?.[1] ?? '').replace(/\s+/g, ' ').trim(),
         questionCount: Number(COUNT.exec(script)[2]),
         key: KEY.exec(script)[1].split(',').filter(Boolean).map(Number),
         labels,
@@ -62,6 +64,27 @@ function fakeDocument(page) {
         byId[id] = { id, checked: false, parentNode: { tagName: 'LABEL', textContent: text } };
     for (let q = 0; q < page.questionCount; q++)
         byName[`rem${q}`] = { name: `rem${q}`, value: ' Не проверено' };
+    // The block for sending the result (result.js), hidden until a check.
+    const element = (id, fields = {}) => {
+        const listeners = {};
+        byId[id] = {
+            id, hidden: false, ...fields, listeners,
+            addEventListener: (type, listener) => { (listeners[type] ??= []).push(listener); },
+            removeAttribute: name => { delete byId[id][name]; },
+            focus() {},
+            select() {},
+            setSelectionRange() {},
+        };
+    };
+    element('resultBlock', { hidden: true });
+    element('resultAsk');
+    element('resultName', { value: '' });
+    element('resultClass', { value: '' });
+    element('resultText', { value: '' });
+    element('resultCopy');
+    element('resultShare', { hidden: true });
+    element('resultMail', { hidden: true });
+    element('resultNote', { textContent: '' });
     const all = name => byId[name] ?? byName[name] ?? null;
     Object.assign(all, byName);
     const attributes = {};
@@ -70,6 +93,7 @@ function fakeDocument(page) {
         document: {
             all,
             getElementById: id => byId[id] ?? null,
+            title: page.title,
             body: { setAttribute: (name, value) => { attributes[name] = String(value); } },
         },
     };
@@ -103,6 +127,7 @@ export function loadPage(page, options = {}) {
         confirm: text => { questions.push(text); return confirm; },
         alert: text => { alerts.push(String(text)); },
         addEventListener: (type, listener) => { listeners.push({ type, listener }); },
+        navigator: {},
         opener: null,
     };
     window.window = window;
@@ -148,6 +173,13 @@ export function loadPage(page, options = {}) {
         check(plan) {
             mark(plan);
             byId.anyCheck.onclick();
+        },
+        element: id => byId[id],
+        // Types into a field of the page: its value, then its input event.
+        type(id, value) {
+            byId[id].value = value;
+            for (const listener of byId[id].listeners.input ?? [])
+                listener({ type: 'input' });
         },
         // Fires an event at the window, as the browser does when the page goes.
         fire(type) {
