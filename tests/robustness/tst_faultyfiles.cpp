@@ -4,7 +4,9 @@
 // and keep the earlier blank unless it read a new one.
 
 #include "blank/blankfile.h"
+#include "blank/blankparser.h"
 #include "faults.h"
+#include "page/giftfile.h"
 #include "page/packagefile.h"
 #include "page/pagewriter.h"
 #include "support/corefixture.h"
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void lockedPackageWriteKeepsEveryFile_data();
     void lockedPackageWriteKeepsEveryFile();
     void lockedPackageIsReportedAndThePageWritten();
+    void lockedGiftWriteKeepsEveryFile_data();
+    void lockedGiftWriteKeepsEveryFile();
     void namesAtTheLengthLimit_data();
     void namesAtTheLengthLimit();
 
@@ -88,6 +92,7 @@ void TestFaultyFiles::writeOldFiles()
     writeBytes(path(u"Физика.txt"_s), "old blank\r\n");
     writeBytes(path(u"Физика.htm"_s), "old page");
     writeBytes(path(u"Физика.scorm.zip"_s), "old package");
+    writeBytes(path(u"Физика.gift.txt"_s), "old questions");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
 }
 
@@ -209,6 +214,28 @@ void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()
     QCOMPARE(shown[3].text, ViewQuestion);
     QCOMPARE(readBytes(path(u"Физика.scorm.zip"_s)), QByteArray("old package"));
     QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html lang=\"ru\">"));
+}
+
+void TestFaultyFiles::lockedGiftWriteKeepsEveryFile_data()
+{
+    addLockedFolderRows();
+    QTest::newRow("old questions immutable") << Lock::Kind::Immutable << u"Физика.gift.txt"_s;
+}
+
+// The questions alone, as the generate command writes them after the package.
+void TestFaultyFiles::lockedGiftWriteKeepsEveryFile()
+{
+    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+
+    state_.TestTitle = u"Физика"_s;
+    state_.PageName = u"Физика"_s;
+    parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
+    state_.QuestionCount = 2;
+    const FileWrite written = WriteGift(state_);
+    QVERIFY(!written.ok);
+    QVERIFY(!written.error.isEmpty());
+    verifyOldFilesKept();
 }
 
 void TestFaultyFiles::namesAtTheLengthLimit_data()
