@@ -34,9 +34,9 @@ QStringList pageLines(Module1& state, ForcedSource& source)
     return lines;
 }
 
-constexpr int HeadLines = 71;
-constexpr int TitleLine = 40;
-constexpr int HeadingLine = 48;
+constexpr int HeadLines = 72;
+constexpr int TitleLine = 41;
+constexpr int HeadingLine = 49;
 constexpr int BlockLines = 9;
 constexpr int ListEndLines = 8;
 constexpr int ScriptLines = 26;

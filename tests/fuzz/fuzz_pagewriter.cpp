@@ -26,7 +26,7 @@ namespace {
 
 // Lines of the fixed head before the list: the title's own line breaks add two
 // each, as the title stands in it twice.
-constexpr int HeadLines = 71;
+constexpr int HeadLines = 72;
 constexpr int LinesPerQuestion = 9;
 constexpr int FirstRadioLine = 2;
 
