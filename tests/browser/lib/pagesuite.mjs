@@ -18,6 +18,7 @@ import { pathToFileURL } from 'node:url';
 
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
 import { lmsCases } from './lmssuite.mjs';
+import { policyCases } from './policysuite.mjs';
 import { printCases } from './printsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 
@@ -266,6 +267,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         };
         studentCases(ctx);
         lmsCases(ctx);
+        policyCases(ctx);
 
         if (features.prints)
             printCases({ engine, session: () => session, url });

@@ -1,5 +1,7 @@
 // A page session over puppeteer-core, for Chromium (CDP) and Firefox (BiDi).
 
+import { RECORD_VIOLATIONS } from './violations.mjs';
+
 const DIALOG_WAIT_MS = 5000;
 
 async function until(condition, ms) {
@@ -13,6 +15,7 @@ async function until(condition, ms) {
 export async function puppeteerSession(browser, { accessibility = false, phones = false } = {}) {
     const page = await browser.newPage();
     let errors = [];
+    let messages = [];
     let dialogs = [];
     let confirmAnswer = 'accept';
     // Where clicks and scripts go: the page, a frame in it, or a window it
@@ -25,6 +28,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
     function watch(p) {
         p.on('pageerror', error => errors.push(`page error: ${error?.message ?? error}`));
         p.on('console', message => {
+            messages.push(`${message.type()}: ${message.text()}`);
             if (message.type() === 'error')
                 errors.push(`console error: ${message.text()}`);
         });
@@ -37,6 +41,11 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
         });
     }
     watch(page);
+    await page.evaluateOnNewDocument(RECORD_VIOLATIONS);
+    // Windows the page opens by itself, as a link into a new window does;
+    // a window in front would hold back the page's dialogs.
+    let opened = [];
+    page.on('popup', p => opened.push(p));
 
     // Over CDP, a frame of another site runs in a process of its own, whose
     // uncaught errors reach no listener of the page, and a window opened
@@ -59,6 +68,9 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
         ownSessions = [];
         await popup?.close().catch(() => {});
         popup = null;
+        for (const p of opened)
+            await p?.close().catch(() => {});
+        opened = [];
     }
 
     return {
@@ -68,6 +80,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             await closePopup();
             target = page;
             errors = [];
+            messages = [];
             dialogs = [];
             await page.goto(url, { waitUntil: 'load' });
         },
@@ -102,6 +115,8 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             return dialogs.slice(start);
         },
         errors: async () => errors.slice(),
+        consoleMessages: async () => messages.slice(),
+        violationsBeforeLoad: true,
         async useFrame(id) {
             const frame = await (await page.waitForSelector(`#${id}`)).contentFrame();
             await frame.waitForFunction(() => document.readyState === 'complete');
