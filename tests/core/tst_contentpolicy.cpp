@@ -203,11 +203,10 @@ void TestContentPolicy::markupComesOutAsWritten_data()
     QTest::newRow("underline and break")
         << u"<u>a</u><br>b<BR/>c"_s << QByteArray("<u>a</u><br>b<BR/>c");
     QTest::newRow("font") << u"<font color=\"#0000FF\" face=\"Arial\" size=\"4\">x</font>"_s
-                          << QByteArray(
-                                 "<font color=\"#0000FF\" face=\"Arial\" size=\"4\">x</font>");
+                          << QByteArray(R"(<font color="#0000FF" face="Arial" size="4">x</font>)");
     QTest::newRow("picture as data")
         << u"<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" alt=\"\">"_s
-        << QByteArray("<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" alt=\"\">");
+        << QByteArray(R"(<img src="data:image/gif;base64,R0lGODlhAQABAAAAACw=" alt="">)");
     QTest::newRow("style, link and frame")
         << u"<span style=\"color: #800000\"><a href=\"a.htm\">a</a></span><iframe src=\"b.htm\">"_s
         << QByteArray("<span style=\"color: #800000\"><a href=\"a.htm\">a</a></span><iframe "
