@@ -14,6 +14,7 @@ async function until(condition, ms) {
 // BiDi (Firefox) neither is there.
 export async function puppeteerSession(browser, { accessibility = false, phones = false } = {}) {
     const page = await browser.newPage();
+    const ownPages = await browser.pages();
     let errors = [];
     let messages = [];
     let dialogs = [];
@@ -42,10 +43,6 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
     }
     watch(page);
     await page.evaluateOnNewDocument(RECORD_VIOLATIONS);
-    // Windows the page opens by itself, as a link into a new window does;
-    // a window in front would hold back the page's dialogs.
-    let opened = [];
-    page.on('popup', p => opened.push(p));
 
     // Over CDP, a frame of another site runs in a process of its own, whose
     // uncaught errors reach no listener of the page, and a window opened
@@ -68,9 +65,14 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
         ownSessions = [];
         await popup?.close().catch(() => {});
         popup = null;
-        for (const p of opened)
-            await p?.close().catch(() => {});
-        opened = [];
+        // Also any window the page opened by itself, as a link into a new
+        // window does: one in front would slow the page's timers and hold
+        // back its dialogs.
+        const strays = (await browser.pages()).filter(p => !ownPages.includes(p));
+        for (const stray of strays)
+            await stray.close().catch(() => {});
+        if (strays.length)
+            await page.bringToFront();
     }
 
     return {
