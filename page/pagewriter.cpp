@@ -2,6 +2,7 @@
 
 #include "blank/numbertext.h"
 #include "page/answerarrangement.h"
+#include "page/contentpolicy.h"
 #include "page/imageelements.h"
 #include "page/pageencoding.h"
 #include "page/pageidentity.h"
@@ -154,7 +155,9 @@ void appendHead(QStringList& lines, const QString& title, bool withPictures)
     append(lines, InstructionPanel);
     lines.append(u"<H1><FONT color=\"#FF0000\">"_s + title + u"</FONT> </H1>"_s);
     append(lines, TableStart);
-    lines.append(u"<a href=\""_s + SiteAddress + u"\">"_s + SiteLabel + u"</a>"_s);
+    // A new window, so that following the link never unloads the test from a course.
+    lines.append(u"<a href=\""_s + SiteAddress + u"\" target=\"_blank\" rel=\"noopener\">"_s +
+                 SiteLabel + u"</a>"_s);
     append(lines, TableEnd);
 }
 
@@ -235,7 +238,10 @@ QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items)
     endPage(state);
     append(lines, ListEnd);
     append(lines, ResultBlock);
+    const qsizetype scriptFrom = lines.size();
     appendScript(lines, state, pageIdentity(state.TestTitle, shown));
+    // The policy names the script's hash, so it goes into the head once the script is written.
+    lines.insert(PageStart.size(), contentPolicyLine(lines.sliced(scriptFrom).join(CrLf)));
     append(lines, PageEnd);
     return lines.join(CrLf) + CrLf;
 }

@@ -7,6 +7,8 @@
 // Each answer's text labels its radio and each question groups its answers,
 // for taps and screen readers; narrow screens get a layout of their own.
 // Titles and item texts go in unescaped: teachers use markup in them on purpose.
+// Only the page's own script runs: the policy in its head names it by its hash
+// (contentpolicy.h), so a script or handler in those texts stays inert.
 
 #include "blank/module1.h"
 #include "blank/savefile.h"

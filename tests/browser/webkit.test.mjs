@@ -7,6 +7,7 @@ import net from 'node:net';
 import { browserEnv, findMiniBrowser, findProgram, pageFolder, TIME_ZONE } from './lib/env.mjs';
 import { load } from './lib/deps.mjs';
 import { pageSuite } from './lib/pagesuite.mjs';
+import { RECORD_VIOLATIONS } from './lib/violations.mjs';
 
 const pages = pageFolder();
 const driverPath = findProgram('VOPRONIK_WEBKITWEBDRIVER', ['WebKitWebDriver'], 'apt-get install webkit2gtk-driver');
@@ -80,6 +81,28 @@ function writeClipboard(text) {
         child.once('exit', code => (code === 0 ? resolve() : reject(new Error(`xclip exited with code ${code}`))));
         child.stdin.end(text);
     });
+}
+
+// WebKitWebDriver gives no browser log, and MiniBrowser's console never
+// reaches its output in an automation session. A window of its own does
+// print it, promptly only to a terminal: one from script(1). It stays open
+// until ready() says the page has done its work.
+async function consoleOf(url, ready) {
+    const child = spawn('script', ['-qfec', `exec '${miniBrowser}' --enable-write-console-messages-to-stdout=true '${url}'`, '/dev/null'],
+                        { env: browserEnv(), stdio: ['ignore', 'pipe', 'ignore'] });
+    let output = '';
+    child.stdout.setEncoding('utf8');
+    child.stdout.on('data', chunk => {
+        output += chunk;
+    });
+    const exited = new Promise(resolve => child.once('exit', resolve));
+    try {
+        await ready();
+    } finally {
+        child.kill();
+        await exited;
+    }
+    return output.split(/\r?\n/).filter(line => line.trim());
 }
 
 let driverProcess;
@@ -156,6 +179,7 @@ pageSuite('webkit', async () => {
             await enterTarget();
             await driver.wait(() => driver.executeScript('return document.readyState === "complete"'), DIALOG_WAIT_MS);
             await driver.executeScript(INSTALL_COLLECTOR);
+            await driver.executeScript(RECORD_VIOLATIONS);
         },
         async useWindow(buttonId) {
             topWindow = await driver.getWindowHandle();
@@ -257,6 +281,9 @@ pageSuite('webkit', async () => {
         },
         readClipboard,
         writeClipboard,
+        consoleMessages: null,
+        consoleOf,
+        violationsBeforeLoad: false,
         errors: () => driver.executeScript(
             'return window.__pageErrors ? window.__pageErrors.slice() : ["the error collector is gone"]'),
     };

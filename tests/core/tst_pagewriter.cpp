@@ -34,9 +34,9 @@ QStringList pageLines(Module1& state, ForcedSource& source)
     return lines;
 }
 
-constexpr int HeadLines = 81;
-constexpr int TitleLine = 50;
-constexpr int HeadingLine = 58;
+constexpr int HeadLines = 82;
+constexpr int TitleLine = 51;
+constexpr int HeadingLine = 59;
 constexpr int BlockLines = 9;
 constexpr int ListEndLines = 6;
 // The hidden block for sending the result, and the end of main.

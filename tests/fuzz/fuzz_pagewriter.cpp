@@ -29,9 +29,9 @@ namespace {
 
 // Lines of the fixed head before the list: the title's own line breaks add two
 // each, as the title stands in it twice, and a page that shows a picture has
-// the line of its style after the first three.
-constexpr int HeadLines = 71;
-constexpr int PictureStyleLine = 3;
+// the line of its style after the first four.
+constexpr int HeadLines = 72;
+constexpr int PictureStyleLine = 4;
 constexpr int LinesPerQuestion = 9;
 constexpr int FirstRadioLine = 2;
 

@@ -6,6 +6,7 @@
 #include "blank/blankparser.h"
 #include "blank/blanktext.h"
 #include "blank/module1.h"
+#include "page/pageencoding.h"
 #include "page/pagewriter.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
@@ -98,9 +99,21 @@ void TestExamples::blankLoadsAndMakesAPage()
     state.PageName = title;
     state.QuestionCount = static_cast<qint16>(lines / 4);
     ForcedSource draws({0.10, 0.50, 0.90});
-    const QString page = pageAsShown(renderPage(state, draws));
+    const QByteArray pageBytes = renderPage(state, draws);
+    const QString page = pageAsShown(pageBytes);
     QVERIFY2(page.contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s), qPrintable(page));
     QVERIFY2(page.contains(inPage), qPrintable(page));
+    // Every question and answer, markup and all, in the page file as written.
+    for (int q = 0; q < state.QuestionCount; ++q) {
+        const QString question =
+            u"<LI><B id=Q%1>"_s.arg(q) + state.Items[4 * q + 1] + u"</B> \r\n"_s;
+        QVERIFY2(pageBytes.contains(encodePage(question)), qPrintable(question));
+        for (int answer = 2; answer <= 4; ++answer) {
+            const QString label = u" name=radio%1>"_s.arg(q + 1) + state.Items[4 * q + answer] +
+                                  u"</LABEL></DIV>\r\n"_s;
+            QVERIFY2(pageBytes.contains(encodePage(label)), qPrintable(label));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExamples)

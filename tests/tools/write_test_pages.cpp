@@ -7,6 +7,13 @@
 // pictures.htm has a picture of each format in its questions and answers,
 // taken from a blank's folder of its own that is gone when the page is read;
 // pictures-package.htm is the page inside its SCORM package.
+// Two pages come from blanks of two questions with markup: hostile.htm carries
+// active content in its title, questions and answers, each piece setting a
+// marker "hacked..." on the top window if it ever runs, and hostile-unguarded.htm
+// is the same page less its security policy, where each piece does; teacher.htm
+// carries pictures, styles, links and frames. Beside them go the files these
+// pages load (marker.htm, frame.htm, picture.png); the LMS host of the browser
+// tests serves the folder as /page/.
 
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
@@ -180,6 +187,91 @@ bool writePicturePages(const QString& folder)
                      zipEntries(packagePath(state)).value(u"index.htm"_s));
 }
 
+// Active content in every place a blank puts text: what each piece would do
+// is set a marker on the top window, which a test reads. The links and the
+// form need a click; the rest runs by itself where nothing stops it. The
+// object and the embed name their file from the root, as the <base> would
+// move a relative name where an engine resolves it late.
+const QString HostileTitle =
+    u"</title><script>top.hackedTitleScript=1</script><img src=x onerror=top.hackedTitleImage=1>"_s;
+const QStringList HostileBlank = {
+    u"<script>top.hackedScript=1</script><IMG SRC=x ONERROR=top.hackedUpperCase=1>"
+    u"<img src=x OnErRoR=top.hackedMixedCase=1><body onload=top.hackedBodyOnload=1>"_s,
+    u"<a id=javascriptLink href=\"javascript:top.hackedLink=1\">ссылка</a>"_s,
+    u"<svg onload=top.hackedSvgOnload=1></svg><svg><script>top.hackedSvgScript=1</script></svg>"_s,
+    u"<object data=\"/page/marker.htm?Object\" type=\"text/html\"></object>"
+    u"<embed src=\"/page/marker.htm?Embed\" type=\"text/html\">"_s,
+    u"<iframe srcdoc=\"<script>top.hackedSrcdoc=1</script>\"></iframe>"
+    u"<iframe src=\"javascript:top.hackedFrameUrl=1\"></iframe><base href=\"/elsewhere/\">"_s,
+    u"<<script>top.hackedDoubledBracket=1</script><img/src=\"x\"/onerror=top.hackedSlashes=1>"_s,
+    u"<a id=entityLink href=\"jav&#x09;ascript:top.hackedEntityLink=1\">x</a>"
+    u"<math><mtext><img src=x onerror=top.hackedMath=1></mtext></math>"_s,
+    u"<form action=\"javascript:top.hackedForm=1\"><form action=\"x\">"
+    u"<button id=formSubmit>go</button></form>"
+    u"<script src=\"data:text/javascript,top.hackedScriptSource=1\"></script>"
+    u"<details open ontoggle=top.hackedToggle=1><summary>s</summary></details>"_s,
+};
+
+// Two pictures of 4 x 4 pixels, one to go into the page, one beside it.
+const QString RedSquare =
+    u"iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGM4wcAARwzEcQBRwwyB7RhOggAAAABJRU5ErkJggg=="_s;
+const QByteArray BlueSquare = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGNgYDiBhIji"
+                              "AAA4wwyBGwNoGQAAAABJRU5ErkJggg==";
+
+// What teachers put into questions on purpose; nothing of it is a script.
+const QString TeacherTitle = u"<i>Физика</i> 7<sup>Б</sup>"_s;
+const QStringList TeacherBlank = {
+    u"<b>S</b> <img id=dataPicture alt=\"\" src=\"data:image/png;base64,"_s + RedSquare +
+        u"\"> <img id=filePicture alt=\"\" src=\"picture.png\">"_s,
+    u"<span id=styled style=\"color: #800000\">πr<sup>2</sup></span>"_s,
+    u"<a id=teacherLink href=\"frame.htm\">2πr</a>"_s,
+    u"<u>πd</u><br><font id=fontColour color=\"#0000FF\" size=\"4\">?</font>"_s,
+    u"<iframe id=srcdocFrame srcdoc=\"<p id=inner>Рамка</p>\" width=\"200\" height=\"40\"></iframe>"
+    u" <iframe id=fileFrame src=\"frame.htm\" width=\"200\" height=\"40\"></iframe> H<sub>2</sub>O"_s,
+    u"<style>#styledBlock { color: rgb(0, 128, 0) }</style><i id=styledBlock>x</i>"_s,
+    u"x<sup>2</sup>"_s,
+    u"&lt;&amp;"_s,
+};
+
+const QByteArray Marker = "<!DOCTYPE html><title>marker</title>\n"
+                          "<script>top[\"hacked\" + location.search.slice(1)] = 1</script>\n";
+const QByteArray Frame = "<!DOCTYPE html><title>frame</title><p id=inner>frame</p>\n";
+
+bool writeMarkupPage(const QString& folder, const QString& name, const QString& title,
+                     const QStringList& lines)
+{
+    Module1 state;
+    startUp(state, folder);
+    for (int i = 0; i < lines.size(); ++i)
+        state.Items[i + 1] = lines[i];
+    state.LineCount = static_cast<qint16>(lines.size());
+    state.QuestionCount = static_cast<qint16>(lines.size() / 4);
+    state.TestTitle = title;
+    state.PageName = name;
+    return writeWithFixedDraws(state, state.Items);
+}
+
+// The hostile page less the line that names the policy.
+bool writeUnguardedCopy(const QString& folder)
+{
+    QByteArray page = readBytes(folder + u"/hostile.htm"_s);
+    const qsizetype from = page.indexOf("<meta http-equiv=\"Content-Security-Policy\"");
+    if (from < 0)
+        return false;
+    page.remove(from, page.indexOf('\n', from) + 1 - from);
+    return writeFile(folder + u"/hostile-unguarded.htm"_s, page);
+}
+
+bool writeMarkupPages(const QString& folder)
+{
+    return writeMarkupPage(folder, u"hostile"_s, HostileTitle, HostileBlank) &&
+           writeUnguardedCopy(folder) &&
+           writeMarkupPage(folder, u"teacher"_s, TeacherTitle, TeacherBlank) &&
+           writeFile(folder + u"/marker.htm"_s, Marker) &&
+           writeFile(folder + u"/frame.htm"_s, Frame) &&
+           writeFile(folder + u"/picture.png"_s, QByteArray::fromBase64(BlueSquare));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,6 +287,7 @@ int main(int argc, char** argv)
     const bool ok = writePage(folder, QStringLiteral("one"), 1) &&
                     writePage(folder, QStringLiteral("three"), 3) &&
                     writePage(folder, QStringLiteral("ten"), 10) && writePicturePages(folder) &&
+                    writeMarkupPages(folder) &&
                     (argc < 3 || writeExamplePages(
                                      folder, QDir(QString::fromLocal8Bit(argv[2])).absolutePath()));
     return ok ? 0 : 1;

@@ -78,7 +78,7 @@ ${launch}
 `;
 }
 
-// Serves /scorm12.js, /page/NAME.htm from the page folder, /host/RUN.htm
+// Serves /scorm12.js, /page/NAME.htm (and the pictures beside) from the page folder, /host/RUN.htm
 // (the host of a run set up with host()) and takes POST /commit/RUN.
 export async function startLmsServer(pagesDir) {
     const runs = new Map();
@@ -104,8 +104,10 @@ export async function startLmsServer(pagesDir) {
         try {
             if (kind === 'scorm12.js')
                 return send(200, 'text/javascript; charset=utf-8', runtime);
-            if (kind === 'page')
-                return send(200, 'text/html', readFileSync(path.join(pagesDir, path.basename(name))));
+            if (kind === 'page') {
+                const file = path.basename(name.split('?')[0]);
+                return send(200, file.endsWith('.png') ? 'image/png' : 'text/html', readFileSync(path.join(pagesDir, file)));
+            }
             const run = runs.get(path.basename(name ?? '', '.htm'));
             if (kind === 'host' && run)
                 return send(200, 'text/html; charset=utf-8', run.html);

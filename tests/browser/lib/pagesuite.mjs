@@ -19,6 +19,7 @@ import { pathToFileURL } from 'node:url';
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
 import { lmsCases } from './lmssuite.mjs';
 import { pictureCases } from './picturesuite.mjs';
+import { policyCases } from './policysuite.mjs';
 import { printCases } from './printsuite.mjs';
 import { resultsPageCases } from './resultspagesuite.mjs';
 import { resultCases } from './resultsuite.mjs';
@@ -272,6 +273,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         resultsPageCases({ engine, session: () => session, prints: Boolean(features.prints) });
         pictureCases({ ...ctx, prints: Boolean(features.prints) });
         resultCases(ctx);
+        policyCases(ctx);
 
         if (features.prints)
             printCases({ engine, session: () => session, url });

@@ -1,5 +1,7 @@
 // A page session over puppeteer-core, for Chromium (CDP) and Firefox (BiDi).
 
+import { RECORD_VIOLATIONS } from './violations.mjs';
+
 const DIALOG_WAIT_MS = 5000;
 
 async function until(condition, ms) {
@@ -12,7 +14,9 @@ async function until(condition, ms) {
 // BiDi (Firefox) neither is there.
 export async function puppeteerSession(browser, { accessibility = false, phones = false } = {}) {
     const page = await browser.newPage();
+    const ownPages = await browser.pages();
     let errors = [];
+    let messages = [];
     let dialogs = [];
     let confirmAnswer = 'accept';
     // Where clicks and scripts go: the page, a frame in it, or a window it
@@ -25,6 +29,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
     function watch(p) {
         p.on('pageerror', error => errors.push(`page error: ${error?.message ?? error}`));
         p.on('console', message => {
+            messages.push(`${message.type()}: ${message.text()}`);
             if (message.type() === 'error')
                 errors.push(`console error: ${message.text()}`);
         });
@@ -37,6 +42,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
         });
     }
     watch(page);
+    await page.evaluateOnNewDocument(RECORD_VIOLATIONS);
 
     // Over CDP, a frame of another site runs in a process of its own, whose
     // uncaught errors reach no listener of the page, and a window opened
@@ -59,6 +65,14 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
         ownSessions = [];
         await popup?.close().catch(() => {});
         popup = null;
+        // Also any window the page opened by itself, as a link into a new
+        // window does: one in front would slow the page's timers and hold
+        // back its dialogs.
+        const strays = (await browser.pages()).filter(p => !ownPages.includes(p));
+        for (const stray of strays)
+            await stray.close().catch(() => {});
+        if (strays.length)
+            await page.bringToFront();
     }
 
     return {
@@ -68,6 +82,7 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             await closePopup();
             target = page;
             errors = [];
+            messages = [];
             dialogs = [];
             await page.goto(url, { waitUntil: 'load' });
         },
@@ -126,6 +141,8 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             Object.getOwnPropertyDescriptor(Navigator.prototype, 'clipboard').get.call(navigator).readText()),
         writeClipboard: text => target.evaluate(t =>
             Object.getOwnPropertyDescriptor(Navigator.prototype, 'clipboard').get.call(navigator).writeText(t), text),
+        consoleMessages: async () => messages.slice(),
+        violationsBeforeLoad: true,
         async useFrame(id) {
             const frame = await (await page.waitForSelector(`#${id}`)).contentFrame();
             await frame.waitForFunction(() => document.readyState === 'complete');
