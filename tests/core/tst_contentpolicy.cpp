@@ -112,7 +112,9 @@ void TestContentPolicy::policyAllowsTheScriptAsTheBrowserHoldsIt()
     QVERIFY(allowed != sha256Base64(scriptTextAsWritten(page)));
 }
 
-// The key and the count are in the script; the blank's texts are not.
+// The key, the count and the page's identifier, made from the title and the
+// questions as they stand, are in the script: any of them changes the hash,
+// and the same page written again keeps it.
 void TestContentPolicy::hashFollowsTheScriptNotTheBlank_data()
 {
     QTest::addColumn<int>("questions");
@@ -121,8 +123,10 @@ void TestContentPolicy::hashFollowsTheScriptNotTheBlank_data()
     QTest::addColumn<bool>("sameHash");
     QTest::newRow("another key") << 3 << QList<double>{0.90, 0.50, 0.10} << u"Физика"_s << false;
     QTest::newRow("another count") << 4 << QList<double>{0.10, 0.50, 0.90} << u"Физика"_s << false;
-    QTest::newRow("another title, same script")
-        << 3 << QList<double>{0.10, 0.50, 0.90} << u"Химия <b>8</b>"_s << true;
+    QTest::newRow("another title")
+        << 3 << QList<double>{0.10, 0.50, 0.90} << u"Химия <b>8</b>"_s << false;
+    QTest::newRow("the same page again")
+        << 3 << QList<double>{0.10, 0.50, 0.90} << u"Физика"_s << true;
 }
 
 void TestContentPolicy::hashFollowsTheScriptNotTheBlank()
