@@ -16,19 +16,6 @@ namespace {
 
 const QByteArray ScriptStartTag = "<SCRIPT language=JavaScript>";
 
-Module1 stateWithBlank(const QStringList& lines, int questions)
-{
-    Module1 state;
-    startUp(state, u"/nonexistent"_s);
-    for (int i = 0; i < lines.size(); ++i)
-        state.Items[i + 1] = lines[i];
-    state.LineCount = static_cast<qint16>(lines.size());
-    state.QuestionCount = static_cast<qint16>(questions);
-    state.TestTitle = u"Физика"_s;
-    state.PageName = u"Физика"_s;
-    return state;
-}
-
 QByteArray pageOf(Module1 state, const QList<double>& draws)
 {
     ForcedSource source(draws);

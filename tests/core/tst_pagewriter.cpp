@@ -12,20 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A state holding a parsed blank of the given blocks, ready for the writer.
-Module1 stateWithBlank(const QStringList& lines, int questions, const QString& folder = {})
-{
-    Module1 state;
-    startUp(state, folder.isEmpty() ? u"/nonexistent"_s : folder);
-    for (int i = 0; i < lines.size(); ++i)
-        state.Items[i + 1] = lines[i];
-    state.LineCount = static_cast<qint16>(lines.size());
-    state.QuestionCount = static_cast<qint16>(questions);
-    state.TestTitle = u"Физика"_s;
-    state.PageName = u"Физика"_s;
-    return state;
-}
-
 QStringList pageLines(Module1& state, ForcedSource& source)
 {
     QStringList lines = pageHtml(state, source).split(u"\r\n"_s);

@@ -19,6 +19,19 @@ QStringList blankLines(int blocks)
     return lines;
 }
 
+Module1 stateWithBlank(const QStringList& lines, int questions, const QString& folder)
+{
+    Module1 state;
+    startUp(state, folder.isEmpty() ? u"/nonexistent"_s : folder);
+    for (int i = 0; i < lines.size(); ++i)
+        state.Items[i + 1] = lines[i];
+    state.LineCount = static_cast<qint16>(lines.size());
+    state.QuestionCount = static_cast<qint16>(questions);
+    state.TestTitle = u"Физика"_s;
+    state.PageName = u"Физика"_s;
+    return state;
+}
+
 QString crlfText(const QStringList& lines)
 {
     QString text;

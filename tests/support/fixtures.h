@@ -2,6 +2,8 @@
 
 // Small fixtures: blanks built in code, and bytes written and read back exactly.
 
+#include "blank/module1.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,10 @@
 // The lines of a blank of the given number of blocks: "Вопрос n", "Правильный
 // ответ n", "Неверный ответ n-1", "Неверный ответ n-2", n counted from 1.
 QStringList blankLines(int blocks);
+
+// A state holding a parsed blank of these lines, ready for the page writer:
+// titled and named «Физика», in a folder that does not exist unless one is given.
+Module1 stateWithBlank(const QStringList& lines, int questions, const QString& folder = {});
 
 // Lines each followed by CR LF, as the editor hands its text to the logic.
 QString crlfText(const QStringList& lines);
