@@ -111,12 +111,10 @@ private Q_SLOTS:
     void limitMessageComesFirst();
     void packageHoldsThePageBesideIt_data();
     void packageHoldsThePageBesideIt();
-    void failedPackageIsReportedBeforeTheViewQuestion_data();
-    void failedPackageIsReportedBeforeTheViewQuestion();
+    void failedFileBesideThePageIsReported_data();
+    void failedFileBesideThePageIsReported();
     void giftHoldsTheQuestionsChosen_data();
     void giftHoldsTheQuestionsChosen();
-    void failedGiftIsReportedWithPageAndPackageWritten_data();
-    void failedGiftIsReportedWithPageAndPackageWritten();
 
 private:
     QString pageFile(const QString& name) const { return path(name + u".htm"_s); }
@@ -620,55 +618,6 @@ void TestGenerateCommand::packageHoldsThePageBesideIt()
     QCOMPARE(prompts_.shown().last().text, ViewQuestion);
 }
 
-void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion_data()
-{
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("package name is a folder") << u"folder"_s << u"Физика"_s;
-    QTest::newRow("earlier package held open") << u"held"_s << u"Физика"_s;
-}
-
-// The page is written and viewed as ever; the missing package is reported
-// first, and whatever stood in its place is left as it was.
-void TestGenerateCommand::failedPackageIsReportedBeforeTheViewQuestion()
-{
-    QFETCH(QString, fault);
-    QFETCH(QString, title);
-    const QByteArray old = "old package";
-    std::optional<HeldFile> held;
-    if (fault == u"folder")
-        QVERIFY(QDir(folder_->path()).mkdir(title + u".scorm.zip"_s));
-    if (fault == u"held") {
-        writeBytes(packageFile(title), old);
-        held.emplace(packageFile(title));
-        if (!held->unavailable.isEmpty())
-            QSKIP(qPrintable(u"this system cannot hold the file: "_s + held->unavailable));
-    }
-    prompts_.queueText(u"3"_s);
-    prompts_.queueYesNo(true);
-    generate(title, crlfText(blankLines(3)));
-    held.reset();
-
-    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
-    QStringList reports{u"Пакет SCORM не записан: "_s +
-                        QDir::toNativeSeparators(packageFile(title))};
-    QCOMPARE(shown.size(), reports.size() + 2);
-    QCOMPARE(shown[0].text, CountPrompt);
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        verifyFailureReport(shown[i + 1], reports[i]);
-        if (QTest::currentTestFailed())
-            return;
-    }
-    QCOMPARE(shown.last().text, ViewQuestion);
-    QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
-    QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
-    if (fault == u"folder")
-        QVERIFY(QFileInfo(packageFile(title)).isDir());
-    if (fault == u"held")
-        QCOMPARE(readBytes(packageFile(title)), old);
-    QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
-}
-
 void TestGenerateCommand::giftHoldsTheQuestionsChosen_data()
 {
     QTest::addColumn<QString>("title");
@@ -700,26 +649,37 @@ void TestGenerateCommand::giftHoldsTheQuestionsChosen()
     QCOMPARE(prompts_.shown().last().text, ViewQuestion);
 }
 
-void TestGenerateCommand::failedGiftIsReportedWithPageAndPackageWritten_data()
+void TestGenerateCommand::failedFileBesideThePageIsReported_data()
 {
+    QTest::addColumn<QString>("ending");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("questions' name is a folder") << u"folder"_s;
-    QTest::newRow("earlier questions held open") << u"held"_s;
+    QTest::addColumn<QString>("report");
+    const QString package = u"Пакет SCORM не записан: "_s;
+    const QString gift = u"Файл GIFT не записан: "_s;
+    QTest::newRow("package's name is a folder") << u".scorm.zip"_s << u"folder"_s << package;
+    QTest::newRow("earlier package held open") << u".scorm.zip"_s << u"held"_s << package;
+    QTest::newRow("questions' name is a folder") << u".gift.txt"_s << u"folder"_s << gift;
+    QTest::newRow("earlier questions held open") << u".gift.txt"_s << u"held"_s << gift;
 }
 
-// The page and its package are written and the page viewed as ever; what
-// stood in the questions' place is left as it was.
-void TestGenerateCommand::failedGiftIsReportedWithPageAndPackageWritten()
+// The page is written and viewed as ever, and so is the other file beside
+// it; the missing one is reported before the view question, and whatever
+// stood in its place is left as it was.
+void TestGenerateCommand::failedFileBesideThePageIsReported()
 {
+    QFETCH(QString, ending);
     QFETCH(QString, fault);
+    QFETCH(QString, report);
     const QString title = u"Физика"_s;
-    const QByteArray old = "old questions";
+    const bool giftFails = ending == u".gift.txt"_s;
+    const QString failing = giftFails ? giftFile(title) : packageFile(title);
+    const QByteArray old = "old file";
     std::optional<HeldFile> held;
     if (fault == u"folder")
-        QVERIFY(QDir(folder_->path()).mkdir(title + u".gift.txt"_s));
+        QVERIFY(QDir(folder_->path()).mkdir(title + ending));
     if (fault == u"held") {
-        writeBytes(giftFile(title), old);
-        held.emplace(giftFile(title));
+        writeBytes(failing, old);
+        held.emplace(failing);
         if (!held->unavailable.isEmpty())
             QSKIP(qPrintable(u"this system cannot hold the file: "_s + held->unavailable));
     }
@@ -731,16 +691,18 @@ void TestGenerateCommand::failedGiftIsReportedWithPageAndPackageWritten()
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
     QCOMPARE(shown.size(), 3);
     QCOMPARE(shown[0].text, CountPrompt);
-    verifyFailureReport(shown[1],
-                        u"Файл GIFT не записан: "_s + QDir::toNativeSeparators(giftFile(title)));
+    verifyFailureReport(shown[1], report + QDir::toNativeSeparators(failing));
     QCOMPARE(shown[2].text, ViewQuestion);
     QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
     QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
-    QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
+    if (giftFails)
+        QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
+    else
+        QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
     if (fault == u"folder")
-        QVERIFY(QFileInfo(giftFile(title)).isDir());
+        QVERIFY(QFileInfo(failing).isDir());
     if (fault == u"held")
-        QCOMPARE(readBytes(giftFile(title)), old);
+        QCOMPARE(readBytes(failing), old);
 }
 
 QTEST_GUILESS_MAIN(TestGenerateCommand)
