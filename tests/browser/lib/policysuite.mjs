@@ -141,6 +141,8 @@ export function policyCases(ctx) {
                          'the page in the frame after the site link');
         const finishes = await s().evaluateTop(() => window.lmsCalls.filter(call => call.name === 'LMSFinish').length);
         assert.equal(finishes, 1, 'finishes, the check\'s and any the site link caused');
+        if (s().closeWindowItOpens)
+            await s().closeWindowItOpens();
     }
 
     async function violations(page) {

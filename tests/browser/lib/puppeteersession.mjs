@@ -162,6 +162,16 @@ export async function puppeteerSession(browser, { accessibility = false, phones 
             await closePopup();
             target = page;
         },
+        // Waits for the window that a link into a new window opens, then
+        // closes it: one that came up later, in front, would hold back the
+        // dialogs of the cases after it.
+        async closeWindowItOpens() {
+            const own = ownPages.map(p => p.target());
+            const opened = await browser.waitForTarget(t => t.type() === 'page' && !own.includes(t) &&
+                                                       t !== popup?.target(), { timeout: 10000 });
+            await (await opened.page())?.close().catch(() => {});
+            await page.bringToFront();
+        },
         evaluateTop: (fn, ...args) => page.evaluate(fn, ...args),
     };
 }
