@@ -180,10 +180,10 @@ void TestGiftWriter::blanksReadBack_data()
                             << block(u"Кто сказал «Поехали!»?"_s, u"\"Гагарин\""_s, u"'Титов'"_s,
                                      u"„Королёв“"_s)
                             << 1;
+    const QString emojiQuestion = u"Что это: 🧪?"_s;
+    const QString emojiAnswer = u"👩‍🏫 учитель"_s;
     QTest::newRow("emoji") << u"Тест 😀 🧪"_s
-                           << block(u"Что это: 🧪?"_s, u"👩‍🏫 учитель"_s,
-                                    u"✓"_s, u"😀😀"_s)
-                           << 1;
+                           << block(emojiQuestion, emojiAnswer, u"✓"_s, u"😀😀"_s) << 1;
     // Moodle reads a leading %n% as a weight and [format] as a format.
     QTest::newRow("answers that start as weights and formats")
         << u"Проценты"_s
