@@ -104,8 +104,8 @@ void writeGift(const Module1& state, Prompts& prompts)
 {
     const FileWrite written = WriteGift(state);
     if (!written.ok) {
-        reportError(prompts, QStringLiteral("Файл GIFT не записан: ") +
-                                 QDir::toNativeSeparators(giftPath(state)) + CrLf + written.error);
+        reportError(prompts, QStringLiteral("Файл GIFT не записан: "), giftPath(state),
+                    written.error);
     }
 }
 

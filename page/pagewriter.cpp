@@ -25,7 +25,8 @@ const QString SiteLabel = QStringLiteral(VOPRONIK_SITE_LABEL);
 // The fixed lines of the page, in the order they are written; the lines that
 // carry the title, the site, the questions and the key are built between them.
 // The styles and the script's own lines are web code in files of their own
-// (style.css, check.js, lms.js), made into pagefragments.h at build time.
+// (style.css, check.js, lms.js, resulttext.js, result.js), made into
+// pagefragments.h at build time.
 
 constexpr auto PageStart = std::to_array<QStringView>({
     u"<html lang=\"ru\"><head>",
