@@ -3,10 +3,10 @@
 #include "blank/numbertext.h"
 #include "page/answerarrangement.h"
 #include "page/contentpolicy.h"
-#include "page/imageelements.h"
 #include "page/pageencoding.h"
 #include "page/pageidentity.h"
 #include "pagefragments.h"
+#include "pictures/imageelements.h"
 
 #include <QList>
 #include <QStringList>
@@ -255,14 +255,4 @@ QByteArray renderPage(Module1& state, UniformSource& source)
 QByteArray renderPage(Module1& state, UniformSource& source, const ItemTexts& items)
 {
     return encodePage(pageHtml(state, source, items));
-}
-
-QString pagePath(const Module1& state)
-{
-    return state.WorkFolder + state.PageName + QStringLiteral(".htm");
-}
-
-FileWrite WritePage(Module1& state, UniformSource& source)
-{
-    return writeFileAtomically(pagePath(state), renderPage(state, source));
 }

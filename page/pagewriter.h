@@ -11,7 +11,6 @@
 // (contentpolicy.h), so a script or handler in those texts stays inert.
 
 #include "blank/module1.h"
-#include "blank/savefile.h"
 #include "page/uniformsource.h"
 
 #include <QByteArray>
@@ -30,8 +29,3 @@ QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items);
 // charset a web server declares for it (see pageencoding.h).
 QByteArray renderPage(Module1& state, UniformSource& source);
 QByteArray renderPage(Module1& state, UniformSource& source, const ItemTexts& items);
-
-// Writes "<PageName>.htm" into the working folder, replacing an older page.
-[[nodiscard]] FileWrite WritePage(Module1& state, UniformSource& source);
-
-QString pagePath(const Module1& state);

@@ -1,11 +1,12 @@
-#include "page/generatecommand.h"
+#include "generate/generatecommand.h"
 
 #include "blank/filename.h"
 #include "blank/readfile.h"
-#include "page/embeddedpictures.h"
-#include "page/giftfile.h"
-#include "page/packagefile.h"
+#include "generate/giftfile.h"
+#include "generate/packagefile.h"
+#include "generate/pagefile.h"
 #include "page/pagewriter.h"
+#include "pictures/embeddedpictures.h"
 
 #include <QDir>
 #include <QFile>
