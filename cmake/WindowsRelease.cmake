@@ -101,7 +101,7 @@ set(source_zip ${release}/vopronik-${PROJECT_VERSION}-source.zip)
 find_package(Git REQUIRED)
 file(GLOB example_blanks ${PROJECT_SOURCE_DIR}/examples/*.txt)
 file(GLOB_RECURSE teacher_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*
-     ${PROJECT_SOURCE_DIR}/docs/results/*)
+     ${PROJECT_SOURCE_DIR}/results/*)
 
 # The licence page: a Russian summary above the MIT text, which stays the binding
 # one; its paragraphs are joined into lines the page wraps to its width. With
@@ -127,7 +127,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy ${example_blanks} ${stage}/Вопроник/examples
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/manual
             ${stage}/Вопроник/manual
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/results
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/results
             ${stage}/Вопроник/results
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${licenses_notes}
             ${stage}/Вопроник/licenses

@@ -1,12 +1,11 @@
 #include "page/pagewriter.h"
 
 #include "blank/numbertext.h"
-#include "page/answerarrangement.h"
 #include "page/contentpolicy.h"
-#include "page/imageelements.h"
 #include "page/pageencoding.h"
 #include "page/pageidentity.h"
 #include "pagefragments.h"
+#include "pictures/imageelements.h"
 
 #include <QList>
 #include <QStringList>
@@ -162,13 +161,6 @@ void appendHead(QStringList& lines, const QString& title, bool withPictures)
     append(lines, TableEnd);
 }
 
-ShownQuestion shownQuestion(const ItemTexts& items, int q, const RadioOffsets& offsets)
-{
-    const int block = 4 * q;
-    return {items[block + 1],
-            {items[block + offsets[0]], items[block + offsets[1]], items[block + offsets[2]]}};
-}
-
 // Each answer's text is the label of its radio, the three answers are one
 // group named by the question, and the result field is named by its caption
 // and the question's number; only the script writes into it.
@@ -191,15 +183,23 @@ void appendQuestion(QStringList& lines, int q, const ShownQuestion& question)
     append(lines, QuestionEnd);
 }
 
-void appendScript(QStringList& lines, const Module1& state, const QString& pageId)
+QString answerKey(const ArrangedTest& test)
+{
+    QStringList digits;
+    for (const int place : test.rightPlaces)
+        digits.append(QString::number(place));
+    return digits.join(u',');
+}
+
+void appendScript(QStringList& lines, const ArrangedTest& test)
 {
     QStringList script;
     append(script, ScriptStart);
     append(script, pagefragments::CheckStart);
-    script.append(u"var a=0, i=0, l=\"\", vop="_s + signSlot(state.QuestionCount) +
-                  u", osh=vop, n=0"_s);
-    script.append(u"var k=["_s + state.AnswerKey + QChar(u']'));
-    script.append(u"var pageId=\""_s + pageId + QChar(u'"'));
+    script.append(u"var a=0, i=0, l=\"\", vop="_s +
+                  signSlot(static_cast<int>(test.questions.size())) + u", osh=vop, n=0"_s);
+    script.append(u"var k=["_s + answerKey(test) + QChar(u']'));
+    script.append(u"var pageId=\""_s + test.pageId + QChar(u'"'));
     append(script, pagefragments::Check);
     append(script, pagefragments::Lms);
     append(script, pagefragments::ResultText);
@@ -209,14 +209,32 @@ void appendScript(QStringList& lines, const Module1& state, const QString& pageI
         lines.append(scriptEscaped(line));
 }
 
-bool showsPictures(const ItemTexts& items, int questionCount)
+bool showsPictures(const QList<ShownQuestion>& questions)
 {
-    const auto questions = std::span(items).subspan(1, static_cast<std::size_t>(4) * questionCount);
-    return std::any_of(questions.begin(), questions.end(),
-                       [](const QString& item) { return holdsImage(item); });
+    return std::any_of(questions.begin(), questions.end(), [](const ShownQuestion& question) {
+        return holdsImage(question.text) ||
+               std::any_of(question.answers.begin(), question.answers.end(),
+                           [](const QString& answer) { return holdsImage(answer); });
+    });
 }
 
 } // namespace
+
+QString pageHtml(const ArrangedTest& test)
+{
+    QStringList lines;
+    appendHead(lines, test.title, showsPictures(test.questions));
+    for (qsizetype q = 0; q < test.questions.size(); ++q)
+        appendQuestion(lines, static_cast<int>(q), test.questions[q]);
+    append(lines, ListEnd);
+    append(lines, ResultBlock);
+    const qsizetype scriptFrom = lines.size();
+    appendScript(lines, test);
+    // The policy names the script's hash, so it goes into the head once the script is written.
+    lines.insert(PageStart.size(), contentPolicyLine(lines.sliced(scriptFrom).join(CrLf)));
+    append(lines, PageEnd);
+    return lines.join(CrLf) + CrLf;
+}
 
 QString pageHtml(Module1& state, UniformSource& source)
 {
@@ -225,26 +243,12 @@ QString pageHtml(Module1& state, UniformSource& source)
 
 QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items)
 {
-    beginPage(state, source);
-    QStringList lines;
-    // The item table holds no question beyond the tenth.
-    Q_ASSERT(state.QuestionCount <= Module1::MaxQuestions);
-    const int questionCount = qMin<int>(state.QuestionCount, Module1::MaxQuestions);
-    appendHead(lines, state.TestTitle, showsPictures(items, questionCount));
-    QList<ShownQuestion> shown;
-    for (int q = 0; q < questionCount; ++q) {
-        shown.append(shownQuestion(items, q, arrangeQuestion(state, source)));
-        appendQuestion(lines, q, shown.last());
-    }
-    endPage(state);
-    append(lines, ListEnd);
-    append(lines, ResultBlock);
-    const qsizetype scriptFrom = lines.size();
-    appendScript(lines, state, pageIdentity(state.TestTitle, shown));
-    // The policy names the script's hash, so it goes into the head once the script is written.
-    lines.insert(PageStart.size(), contentPolicyLine(lines.sliced(scriptFrom).join(CrLf)));
-    append(lines, PageEnd);
-    return lines.join(CrLf) + CrLf;
+    return pageHtml(arrangeTest(state, source, items));
+}
+
+QByteArray renderPage(const ArrangedTest& test)
+{
+    return encodePage(pageHtml(test));
 }
 
 QByteArray renderPage(Module1& state, UniformSource& source)
@@ -255,14 +259,4 @@ QByteArray renderPage(Module1& state, UniformSource& source)
 QByteArray renderPage(Module1& state, UniformSource& source, const ItemTexts& items)
 {
     return encodePage(pageHtml(state, source, items));
-}
-
-QString pagePath(const Module1& state)
-{
-    return state.WorkFolder + state.PageName + QStringLiteral(".htm");
-}
-
-FileWrite WritePage(Module1& state, UniformSource& source)
-{
-    return writeFileAtomically(pagePath(state), renderPage(state, source));
 }

@@ -11,27 +11,22 @@
 // (contentpolicy.h), so a script or handler in those texts stays inert.
 
 #include "blank/module1.h"
-#include "blank/savefile.h"
+#include "page/arrangedtest.h"
 #include "page/uniformsource.h"
 
 #include <QByteArray>
 #include <QString>
 
-// The item texts a page shows, slot by slot as in Module1::Items.
-using ItemTexts = decltype(Module1::Items);
-
-// The page's full text, one line per element with CR LF after each; draws the
-// answer orders and sets the answer key on the way. The questions and answers
-// are the state's items, or the items given (with their pictures taken in).
+// The page's full text, one line per element with CR LF after each.
+QString pageHtml(const ArrangedTest& test);
+// The same, drawing the answer orders and setting the answer key on the way;
+// the questions and answers are the state's items, or the items given (with
+// their pictures taken in).
 QString pageHtml(Module1& state, UniformSource& source);
 QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items);
 
 // The page in its file form: ASCII only, so that it reads the same whatever
 // charset a web server declares for it (see pageencoding.h).
+QByteArray renderPage(const ArrangedTest& test);
 QByteArray renderPage(Module1& state, UniformSource& source);
 QByteArray renderPage(Module1& state, UniformSource& source, const ItemTexts& items);
-
-// Writes "<PageName>.htm" into the working folder, replacing an older page.
-[[nodiscard]] FileWrite WritePage(Module1& state, UniformSource& source);
-
-QString pagePath(const Module1& state);

@@ -30,7 +30,7 @@ const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', he
 try {
     const page = await browser.newPage();
     await page.setViewport({ width: 960, height: 800 });
-    await page.goto(pathToFileURL(path.join(repo, 'docs/results/results.html')).href, { waitUntil: 'load' });
+    await page.goto(pathToFileURL(path.join(repo, 'results/results.html')).href, { waitUntil: 'load' });
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#pageFiles')]);
     await chooser.accept([path.join(repo, 'tests/data/results/botany.htm')]);
     await page.waitForFunction(() => document.querySelectorAll('#pageList li').length === 1);

@@ -4,7 +4,7 @@
 // file on Linux and macOS, Explorer on Windows. The path travels as one
 // argument, never through a shell.
 
-#include "page/viewerstart.h"
+#include "generate/viewerstart.h"
 
 // The page viewer of the running program: the user's browser.
 class BrowserViewer final : public ViewerStart {

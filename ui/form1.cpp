@@ -2,7 +2,7 @@
 
 #include "blank/blankfile.h"
 #include "blank/numbertext.h"
-#include "page/giftfile.h"
+#include "generate/giftfile.h"
 #include "ui/boxtext.h"
 #include "ui/controls.h"
 #include "ui/drivelist.h"

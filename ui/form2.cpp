@@ -2,7 +2,7 @@
 
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
-#include "page/generatecommand.h"
+#include "generate/generatecommand.h"
 #include "ui/bannerlabel.h"
 #include "ui/boxtext.h"
 #include "ui/controls.h"

@@ -1,4 +1,4 @@
-#include "page/embeddedpictures.h"
+#include "pictures/embeddedpictures.h"
 #include "support/corefixture.h"
 #include "support/fixtures.h"
 #include "support/picturefiles.h"

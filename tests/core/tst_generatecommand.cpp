@@ -1,5 +1,5 @@
 #include "blank/savefile.h"
-#include "page/generatecommand.h"
+#include "generate/generatecommand.h"
 #include "support/corefixture.h"
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"

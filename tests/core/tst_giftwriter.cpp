@@ -7,7 +7,7 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/module1.h"
-#include "page/giftwriter.h"
+#include "lms/giftwriter.h"
 #include "support/fixtures.h"
 #include "support/scriptedprompts.h"
 

@@ -1,3 +1,4 @@
+#include "generate/pagefile.h"
 #include "page/pageencoding.h"
 #include "page/pagewriter.h"
 #include "support/fixtures.h"

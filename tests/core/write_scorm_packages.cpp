@@ -7,8 +7,9 @@
 
 #include "blank/blankparser.h"
 #include "blank/module1.h"
-#include "page/generatecommand.h"
-#include "page/packagefile.h"
+#include "generate/generatecommand.h"
+#include "generate/packagefile.h"
+#include "generate/pagefile.h"
 #include "page/pagewriter.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"

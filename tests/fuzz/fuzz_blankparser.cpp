@@ -8,7 +8,7 @@
 
 #include "blank/blankparser.h"
 #include "fuzzcheck.h"
-#include "page/generatecommand.h"
+#include "generate/generatecommand.h"
 #include "support/scriptedprompts.h"
 
 #include <QRegularExpression>

@@ -14,8 +14,8 @@
 // from the items here; the title keeps them.
 
 #include "fuzzcheck.h"
-#include "page/imageelements.h"
 #include "page/pagewriter.h"
+#include "pictures/imageelements.h"
 #include "support/forcedsource.h"
 
 #include <QStringDecoder>

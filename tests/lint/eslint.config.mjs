@@ -23,7 +23,7 @@ export default [
     // The teacher's results page: classic scripts for today's browsers,
     // which node's require() also loads for their unit tests.
     {
-        files: ['docs/results/**/*.js'],
+        files: ['results/**/*.js'],
         ...js.configs.recommended,
         languageOptions: {
             ecmaVersion: 2020,

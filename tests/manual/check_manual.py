@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Checks the teacher's manual.
 
-  check_manual.py links FOLDER
+  check_manual.py links FOLDER [RESULTS_FOLDER]
       The manual in FOLDER (source tree, installed package or Windows program
       folder) is whole: every link and picture resolves inside the folder or in
       the results page's folder beside it, every "#anchor" names an element, nothing comes from the network, no script runs,
-      and every file of the folder is shown or linked by a page.
+      and every file of the folder is shown or linked by a page. Installed, the
+      results page's folder is "results" beside the manual's; in the source tree
+      it is RESULTS_FOLDER, which links to it are read as if it stood there.
   check_manual.py quotes MANUAL SOURCE_FOLDER
       Every text the manual quotes as the program's own (class "message") or
       names as a control (class "control") is one the program shows: a text of
-      the code in ui/, blank/, page/, app/, of the results page or of the setup
+      the program's code (ui/, app/ and every room below), of the results page or of the setup
       and desktop entry. <var>
       marks what the program fills in, such as a count or a path.
   check_manual.py spelling MANUAL WORD_LIST
@@ -23,8 +25,8 @@ import subprocess
 import sys
 import urllib.parse
 
-# Folders installed beside the manual that it may link to.
-BESIDE = ("results",)
+# The folder installed beside the manual that it may link to.
+BESIDE = "results"
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
         "track", "wbr"}
 
@@ -87,13 +89,15 @@ class Manual(html.parser.HTMLParser):
             self.own_text.append(data)
 
 
-def check_links(folder):
+def check_links(folder, results_folder=None):
     problems = []
     pages = [os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(".html")]
     if not pages:
         return [f"no manual in {folder}"]
     parsed = {os.path.realpath(page): Manual(page) for page in pages}
     root = os.path.realpath(folder)
+    beside = os.path.join(os.path.dirname(root), BESIDE)
+    results = os.path.realpath(results_folder) if results_folder else beside
     used = set(parsed)
     for path, manual in parsed.items():
         name = os.path.relpath(path, root)
@@ -118,11 +122,9 @@ def check_links(folder):
                 target = os.path.realpath(os.path.join(os.path.dirname(path),
                                                        urllib.parse.unquote(link.path)))
                 if os.path.commonpath([root, target]) != root:
-                    beside = [os.path.join(os.path.dirname(root), folder_name) for folder_name in BESIDE]
-                    if not any(os.path.commonpath([folder_path, target]) == folder_path
-                               for folder_path in beside):
+                    if os.path.commonpath([beside, target]) != beside:
                         problems.append(f"{name}: {value} is outside the manual's folder")
-                    elif not os.path.isfile(target):
+                    elif not os.path.isfile(os.path.join(results, os.path.relpath(target, beside))):
                         problems.append(f"{name}: {value} does not exist")
                     continue
                 if not os.path.isfile(target):
@@ -182,7 +184,7 @@ def web_texts(source):
 def program_texts(source_folder):
     """Every text the program, its setup or its desktop entry may show, stripped."""
     texts = []
-    for part in ("ui", "blank", "page", "app"):
+    for part in ("ui", "app", "generate", "blank", "pictures", "page", "lms"):
         folder = os.path.join(source_folder, part)
         for name in sorted(os.listdir(folder)):
             if name.endswith((".cpp", ".h")):
@@ -192,7 +194,7 @@ def program_texts(source_folder):
                 with open(os.path.join(folder, name), encoding="utf-8") as source:
                     texts += web_texts(source.read())
     # The results page: its markup and the texts of its scripts.
-    results = os.path.join(source_folder, "docs/results")
+    results = os.path.join(source_folder, "results")
     for name in sorted(os.listdir(results)):
         with open(os.path.join(results, name), encoding="utf-8") as source:
             if name.endswith(".js"):
@@ -279,9 +281,9 @@ def check_spelling(manual_path, word_list):
 
 
 def main():
-    checks = {"links": (check_links, 1), "quotes": (check_quotes, 2),
-              "spelling": (check_spelling, 2)}
-    if len(sys.argv) < 2 or sys.argv[1] not in checks or len(sys.argv) != checks[sys.argv[1]][1] + 2:
+    checks = {"links": (check_links, (1, 2)), "quotes": (check_quotes, (2,)),
+              "spelling": (check_spelling, (2,))}
+    if len(sys.argv) < 2 or sys.argv[1] not in checks or len(sys.argv) - 2 not in checks[sys.argv[1]][1]:
         sys.exit(__doc__)
     check = checks[sys.argv[1]][0]
     problems = check(*sys.argv[2:])

@@ -1,7 +1,7 @@
 #include "support/corefixture.h"
 
 #include "blank/blankparser.h"
-#include "page/generatecommand.h"
+#include "generate/generatecommand.h"
 
 #include <QTest>
 

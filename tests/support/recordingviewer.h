@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/viewerstart.h"
+#include "generate/viewerstart.h"
 
 #include <QStringList>
 

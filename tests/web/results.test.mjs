@@ -14,9 +14,9 @@ import { pagesFolder, readPage as readWrittenPage } from './lib/pagescript.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const require = createRequire(import.meta.url);
-const { findResults, readPage } = require(path.join(root, 'docs/results/resultparser.js'));
-const { classTable, pageSummaries } = require(path.join(root, 'docs/results/scoring.js'));
-const { cellsOf, csv, tabSeparated, HEADERS } = require(path.join(root, 'docs/results/tableexport.js'));
+const { findResults, readPage } = require(path.join(root, 'results/resultparser.js'));
+const { classTable, pageSummaries } = require(path.join(root, 'results/scoring.js'));
+const { cellsOf, csv, tabSeparated, HEADERS } = require(path.join(root, 'results/tableexport.js'));
 
 const FIXTURES = path.join(root, 'tests/data/results');
 const fixture = name => readFileSync(path.join(FIXTURES, name), 'latin1');

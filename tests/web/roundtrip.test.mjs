@@ -17,8 +17,8 @@ import { loadPage, pagesFolder, readPage as readWrittenPage } from './lib/pagesc
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const require = createRequire(import.meta.url);
-const { findResults, readPage } = require(path.join(root, 'docs/results/resultparser.js'));
-const { classTable } = require(path.join(root, 'docs/results/scoring.js'));
+const { findResults, readPage } = require(path.join(root, 'results/resultparser.js'));
+const { classTable } = require(path.join(root, 'results/scoring.js'));
 
 // The page file as the results page reads a picked file: windows-1251.
 function pageFile(name) {

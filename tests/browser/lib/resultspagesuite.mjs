@@ -1,4 +1,4 @@
-// The teacher's results page (docs/results/results.html) from file://, as a
+// The teacher's results page (results/results.html) from file://, as a
 // teacher uses it: test pages picked with the file chooser or dropped, the
 // students' messages pasted, the table read, copied and saved as CSV, and
 // printed where the engine prints.
@@ -22,7 +22,7 @@ import { axeSource, runAxe } from './studentsuite.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..', '..');
-const RESULTS_PAGE = pathToFileURL(path.join(root, 'docs/results/results.html')).href;
+const RESULTS_PAGE = pathToFileURL(path.join(root, 'results/results.html')).href;
 const FIXTURES = path.join(root, 'tests/data/results');
 const CASE_TIMEOUT = { timeout: 60000 };
 const WAIT_MS = 5000;

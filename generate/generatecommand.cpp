@@ -1,11 +1,12 @@
-#include "page/generatecommand.h"
+#include "generate/generatecommand.h"
 
 #include "blank/filename.h"
 #include "blank/readfile.h"
-#include "page/embeddedpictures.h"
-#include "page/giftfile.h"
-#include "page/packagefile.h"
+#include "generate/giftfile.h"
+#include "generate/packagefile.h"
+#include "generate/pagefile.h"
 #include "page/pagewriter.h"
+#include "pictures/embeddedpictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,8 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
         state.TestTitle = *name;
 
     const PagePictures pictures = takePictures(state);
-    const QByteArray page = renderPage(state, services.random, pictures.items);
+    const ArrangedTest test = arrangeTest(state, services.random, pictures.items);
+    const QByteArray page = renderPage(test);
     const FileWrite written = writeFileAtomically(pagePath(state), page);
     if (!written.ok) {
         reportError(services.prompts, QStringLiteral("Страница не записана: "), pagePath(state),

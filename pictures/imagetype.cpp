@@ -1,4 +1,4 @@
-#include "page/imagetype.h"
+#include "pictures/imagetype.h"
 
 #include <QXmlStreamReader>
 

@@ -1,4 +1,4 @@
-#include "page/imageelements.h"
+#include "pictures/imageelements.h"
 
 #include <array>
 #include <optional>

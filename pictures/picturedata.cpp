@@ -1,7 +1,7 @@
-#include "page/picturedata.h"
+#include "pictures/picturedata.h"
 
 #include "blank/readfile.h"
-#include "page/imagetype.h"
+#include "pictures/imagetype.h"
 
 #include <QFile>
 #include <QFileInfo>

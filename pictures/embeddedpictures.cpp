@@ -1,8 +1,8 @@
-#include "page/embeddedpictures.h"
+#include "pictures/embeddedpictures.h"
 
-#include "page/imageelements.h"
-#include "page/picturedata.h"
-#include "page/picturepath.h"
+#include "pictures/imageelements.h"
+#include "pictures/picturedata.h"
+#include "pictures/picturepath.h"
 
 #include <QHash>
 #include <QSet>

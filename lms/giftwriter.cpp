@@ -1,4 +1,4 @@
-#include "page/giftwriter.h"
+#include "lms/giftwriter.h"
 
 #include <QStringList>
 

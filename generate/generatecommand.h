@@ -7,8 +7,8 @@
 
 #include "blank/module1.h"
 #include "blank/prompts.h"
+#include "generate/viewerstart.h"
 #include "page/uniformsource.h"
-#include "page/viewerstart.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "page/giftfile.h"
+#include "generate/giftfile.h"
 
-#include "page/giftwriter.h"
+#include "lms/giftwriter.h"
 
 QString giftPath(const Module1& state)
 {

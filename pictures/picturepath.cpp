@@ -1,4 +1,4 @@
-#include "page/picturepath.h"
+#include "pictures/picturepath.h"
 
 #include <QDir>
 #include <QFileInfo>

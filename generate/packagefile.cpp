@@ -1,4 +1,4 @@
-#include "page/packagefile.h"
+#include "generate/packagefile.h"
 
 #include "lms/scormpackage.h"
 
