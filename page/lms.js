@@ -10,7 +10,7 @@
 /* exported lmsSend */
 // @lines Lms
 var lmsSays = {
-    sent: "Результат отправлен в курс; засчитывается эта проверка.",
+    sent: "Результат отправлен в курс: эта проверка — итог этой попытки.",
     notSent: "Результат не удалось отправить в курс; сообщите преподавателю.",
     noLink: "Результат не удалось отправить в курс: нет связи с курсом. Закройте тест и откройте его в курсе снова.",
     graded: "Результат уже засчитан в курсе; эта проверка его не меняет.",
@@ -35,14 +35,16 @@ function lmsFind(w) {
 function lmsOpen(api) {
     if (!api)
         return null
-    var session = { api: api, begun: Date.now(), open: false, note: lmsSays.noLink }
+    var session = { api: api, begun: Date.now(), open: false, checked: false, note: lmsSays.noLink }
     if (lmsCall(session, "LMSInitialize") != "true")
         return session
     session.open = true
     var status = lmsGet(session, "cmi.core.lesson_status")
-    session.note = lmsUngraded(status, lmsGet(session, "cmi.core.lesson_mode"), lmsGet(session, "cmi.core.credit"))
-    var fresh = status == "" || status == "not attempted"
-    if (!session.note && fresh && lmsSet(session, "cmi.core.lesson_status", "incomplete"))
+    var mode = lmsGet(session, "cmi.core.lesson_mode")
+    session.note = lmsUngraded(status, mode, lmsGet(session, "cmi.core.credit"))
+    session.fresh = status == "" || status == "not attempted"
+    session.browse = mode == "browse"
+    if (!session.note && session.fresh && lmsSet(session, "cmi.core.lesson_status", "incomplete"))
         lmsCall(session, "LMSCommit")
     // Leaving finishes the session; pagehide fires on phones too, where unload may not.
     window.addEventListener("pagehide", function () { lmsEnd(session) })
@@ -80,14 +82,28 @@ function lmsEnd(session) {
     session.open = false
     if (!session.note)
         lmsSet(session, "cmi.core.session_time", lmsTimespan(Date.now() - session.begun))
-    lmsCall(session, "LMSFinish")
+    if (!session.note || lmsLeftAsFound(session))
+        lmsCall(session, "LMSFinish")
     session.note = session.note || lmsSays.noLink
+}
+
+// Whether a session that does not grade can finish and leave the attempt as
+// it found it. At the finish an LMS takes a status never set as completed,
+// Moodle even in browse mode (its browse rule comes after), which would cost
+// the student the attempt. So a fresh attempt is marked browsed in browse
+// mode, as SCORM 1.2 lets a page there, and otherwise left unfinished.
+function lmsLeftAsFound(session) {
+    if (!session.fresh)
+        return true
+    return session.browse && lmsSet(session, "cmi.core.lesson_status", "browsed")
 }
 
 // The first check only: later checks stay on the page.
 function lmsSend(a, vop, k) {
     var session = lms
-    lms = null
+    if (session.checked)
+        return
+    session.checked = true
     var note = session.note || (lmsGrade(session, a, vop, k) ? lmsSays.sent : lmsSays.notSent)
     lmsEnd(session)
     document.all.rez.value = document.all.rez.value + note + "\n"

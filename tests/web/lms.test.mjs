@@ -6,11 +6,11 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { fakeLms } from './lib/fakelms.mjs';
+import { attemptLms, fakeLms } from './lib/fakelms.mjs';
 import { loadPage, readPage, withQuestions } from './lib/pagescript.mjs';
 
 const SAYS = {
-    sent: 'Результат отправлен в курс; засчитывается эта проверка.',
+    sent: 'Результат отправлен в курс: эта проверка — итог этой попытки.',
     notSent: 'Результат не удалось отправить в курс; сообщите преподавателю.',
     noLink: 'Результат не удалось отправить в курс: нет связи с курсом. Закройте тест и откройте его в курсе снова.',
     graded: 'Результат уже засчитан в курсе; эта проверка его не меняет.',
@@ -62,6 +62,10 @@ function grade(page, plan) {
 const FRESH = { launch: [INITIALIZE, ...READ, ...MARK_INCOMPLETE], check: (page, plan) => [...grade(page, plan), ...FINISH_TIMED], note: SAYS.sent };
 const RESUMED = { launch: [INITIALIZE, ...READ], check: (page, plan) => [...grade(page, plan), ...FINISH_TIMED], note: SAYS.sent };
 const UNGRADED = note => ({ launch: [INITIALIZE, ...READ], check: () => [FINISH], note });
+// An attempt without a status of its own: an LMS would complete it at the
+// finish, so the session ends unfinished, or marked browsed in browse mode.
+const UNGRADED_FRESH = note => ({ ...UNGRADED(note), check: () => [] });
+const BROWSED = [set('cmi.core.lesson_status', 'browsed'), FINISH];
 const REFUSED = { launch: [INITIALIZE], check: () => [], note: SAYS.noLink };
 
 const core = (status, mode, credit, entry) => ({
@@ -79,9 +83,12 @@ const CASES = [
     { name: 'a passed attempt', cmi: core('passed', '', '', 'resume'), ...UNGRADED(SAYS.graded) },
     { name: 'a failed attempt', cmi: core('failed', 'normal', 'credit', ''), ...UNGRADED(SAYS.graded) },
     { name: 'a completed attempt in review', cmi: core('completed', 'review', 'credit', ''), ...UNGRADED(SAYS.graded) },
-    { name: 'a review of an unchecked attempt', cmi: core('not attempted', 'review', 'credit', 'ab-initio'), ...UNGRADED(SAYS.review) },
+    { name: 'a review of an unchecked attempt', cmi: core('not attempted', 'review', 'credit', 'ab-initio'), ...UNGRADED_FRESH(SAYS.review) },
     { name: 'a browse of a resumed attempt', cmi: core('incomplete', 'browse', 'credit', 'resume'), ...UNGRADED(SAYS.review) },
-    { name: 'a first launch without credit', cmi: core('not attempted', 'normal', 'no-credit', 'ab-initio'), ...UNGRADED(SAYS.noCredit) },
+    { name: 'a browse of a fresh attempt, as Moodle\'s Preview', cmi: core('not attempted', 'browse', 'no-credit', 'ab-initio'),
+      ...UNGRADED(SAYS.review), check: () => BROWSED },
+    { name: 'a browse of an attempt with no status at all', cmi: core('', 'browse', '', ''), ...UNGRADED(SAYS.review), check: () => BROWSED },
+    { name: 'a first launch without credit', cmi: core('not attempted', 'normal', 'no-credit', 'ab-initio'), ...UNGRADED_FRESH(SAYS.noCredit) },
     { name: 'a resumed attempt without credit', cmi: core('incomplete', '', 'no-credit', 'resume'), ...UNGRADED(SAYS.noCredit) },
     { name: 'a completed attempt without credit', cmi: core('completed', '', 'no-credit', ''), ...UNGRADED(SAYS.graded) },
     { name: 'an LMS whose initialize answers true as a boolean', init: true, cmi: core('', '', '', ''), ...FRESH },
@@ -126,11 +133,15 @@ describe('the LMS script over the attempt and the LMS', () => {
             assert.deepEqual(callsSince(lms, mark), c.check(three, 'RW-'), 'at the first check');
             assert.equal(shown.log().length, 2, 'lines after the first check');
             assert.equal(shown.log()[1], c.note, 'the first check\'s note');
+            assert.equal(shown.attributes['data-log'], shown.log().map(line => `${line}\n`).join(''),
+                         'the printed record beside the results area');
+            assert.equal(shown.element('resultBlock').hidden, true, 'the block for sending the teacher shown in a course');
 
             shown.check('RRR');
             assert.deepEqual(callsSince(lms, mark), [], 'at the second check');
             assert.equal(shown.log().length, 3, 'lines after the second check');
             assert.match(shown.log()[2], /^Правильных: 3 ошибок: 0, время: /);
+            assert.equal(shown.element('resultBlock').hidden, true, 'the block shown at the second check');
 
             shown.fire('pagehide');
             assert.deepEqual(callsSince(lms, mark), [], 'when the page goes');
@@ -157,10 +168,22 @@ describe('the LMS script over the attempt and the LMS', () => {
         assert.equal(shown.log()[1], SAYS.sent);
     });
 
-    for (const where of ['window', 'parent', 'opener']) {
+    for (const where of ['window', 'parent', 'opener', 'parent 7', 'opener\'s parent 7']) {
         it(`finds the API in the ${where}`, () => {
             const { lms } = launch(three, CASES[0], where);
             assert.deepEqual(lms.calls, FRESH.launch);
+        });
+    }
+
+    // Seven parents up is as far as the page looks: the API of an eighth
+    // leaves the page alone, with its block for the teacher.
+    for (const where of ['parent 8', 'opener\'s parent 8']) {
+        it(`looks no further than seven parents: not in the ${where}`, () => {
+            const { lms, shown } = launch(three, CASES[0], where);
+            shown.check('RW-');
+            assert.deepEqual(lms.calls, []);
+            assert.equal(shown.log().length, 1, 'lines after the check');
+            assert.equal(shown.element('resultBlock').hidden, false, 'the block for sending the teacher');
         });
     }
 });
@@ -176,6 +199,12 @@ describe('the LMS script when the page goes', () => {
           launch: UNGRADED().launch, gone: [FINISH] },
         { name: 'a review left: finished, nothing set', cmi: core('incomplete', 'review', 'credit', 'resume'),
           launch: UNGRADED().launch, gone: [FINISH] },
+        { name: 'a fresh attempt browsed and left: marked browsed, finished', cmi: core('not attempted', 'browse', 'no-credit', 'ab-initio'),
+          launch: UNGRADED().launch, gone: BROWSED },
+        { name: 'a fresh attempt launched without credit and left: not finished', cmi: core('not attempted', 'normal', 'no-credit', 'ab-initio'),
+          launch: UNGRADED().launch, gone: [] },
+        { name: 'a browse whose browsed is refused: not finished', cmi: core('not attempted', 'browse', 'no-credit', 'ab-initio'),
+          answers: { LMSSetValue: 'false' }, launch: UNGRADED().launch, gone: [set('cmi.core.lesson_status', 'browsed')] },
         { name: 'a refused initialize: nothing to finish', init: 'false', cmi: core('', '', '', ''),
           launch: REFUSED.launch, gone: [] },
     ];
@@ -202,6 +231,69 @@ describe('the LMS script when the page goes', () => {
     });
 });
 
+// An attempt over sessions in an LMS that stores it: what each session leaves
+// stored, under SCORM's finish rule and under Moodle's, which takes an
+// untouched status as completed even in browse mode. A session that does not
+// grade never turns the attempt into a completed one, and the next normal
+// Enter grades its first check, as the first Enter of the attempt would.
+describe('the attempt a session leaves stored', () => {
+    const three = readPage('three');
+    const FRESH_ATTEMPT = { lesson_status: 'not attempted', entry: 'ab-initio', 'score.raw': '' };
+    const GRADED_ATTEMPT = { lesson_status: 'completed', entry: 'resume', 'score.raw': '67' };
+    const ROWS = [
+        { name: 'a Preview checked and left', attempt: FRESH_ATTEMPT, mode: 'browse', credit: 'no-credit', plan: 'RW-',
+          after: { lesson_status: 'browsed', 'score.raw': '' } },
+        { name: 'a Preview left without a check', attempt: FRESH_ATTEMPT, mode: 'browse', credit: 'no-credit',
+          after: { lesson_status: 'browsed', 'score.raw': '' } },
+        { name: 'a Preview of an attempt left unchecked before', attempt: { ...FRESH_ATTEMPT, lesson_status: 'incomplete' },
+          mode: 'browse', credit: 'no-credit', plan: 'RRR', after: { lesson_status: 'incomplete', 'score.raw': '' } },
+        { name: 'a review of a fresh attempt', attempt: FRESH_ATTEMPT, mode: 'review', credit: 'credit', plan: 'RRR',
+          after: { lesson_status: 'not attempted', 'score.raw': '' } },
+        { name: 'a review of a graded attempt', attempt: GRADED_ATTEMPT, mode: 'review', credit: 'credit', plan: 'RRR',
+          after: { lesson_status: 'completed', 'score.raw': '67' } },
+        { name: 'a fresh attempt without credit', attempt: FRESH_ATTEMPT, mode: 'normal', credit: 'no-credit', plan: 'RRR',
+          after: { lesson_status: 'not attempted', 'score.raw': '' } },
+        { name: 'a graded attempt entered again', attempt: GRADED_ATTEMPT, mode: 'normal', credit: 'credit', plan: 'RRR',
+          after: { lesson_status: 'completed', 'score.raw': '67' } },
+        // What a grading session leaves, for comparison.
+        { name: 'a fresh attempt checked', attempt: FRESH_ATTEMPT, mode: 'normal', credit: 'credit', plan: 'RW-',
+          after: { lesson_status: 'completed', 'score.raw': '33' } },
+        { name: 'a fresh attempt left without a check', attempt: FRESH_ATTEMPT, mode: 'normal', credit: 'credit',
+          after: { lesson_status: 'incomplete', 'score.raw': '' } },
+    ];
+
+    // One launch of the stored attempt: a check where a plan is given, then the page goes.
+    function session(stored, finishRule, { mode, credit, plan }) {
+        Object.assign(stored, { lesson_mode: mode, credit });
+        const lms = attemptLms({ stored, finishRule });
+        const shown = loadPage(three, { api: lms.api });
+        if (plan)
+            shown.check(plan);
+        shown.fire('pagehide');
+        return { lms, shown };
+    }
+
+    const storedOf = stored => ({ lesson_status: stored.lesson_status, 'score.raw': stored['score.raw'] });
+
+    for (const finishRule of ['moodle', 'scorm']) {
+        for (const row of ROWS) {
+            it(`${finishRule}: ${row.name} leaves ${row.after.lesson_status}${row.after['score.raw'] ? ` ${row.after['score.raw']}` : ''}`, () => {
+                const stored = { ...row.attempt };
+                const { lms } = session(stored, finishRule, row);
+                assert.deepEqual(storedOf(stored), row.after, 'stored after the session');
+                assert.deepEqual(lms.refused, [], 'calls the LMS refused');
+
+                const graded = row.after.lesson_status === 'completed';
+                const next = session(stored, finishRule, { mode: 'normal', credit: 'credit', plan: 'RRV' });
+                assert.equal(next.shown.log()[1], graded ? SAYS.graded : SAYS.sent, 'the next Enter\'s note');
+                assert.deepEqual(storedOf(stored), graded ? row.after : { lesson_status: 'completed', 'score.raw': '67' },
+                                 'stored after the next Enter');
+                assert.deepEqual(next.lms.refused, [], 'calls the LMS refused at the next Enter');
+            });
+        }
+    }
+});
+
 describe('the session time', () => {
     const three = readPage('three');
     const TIMES = [
@@ -209,6 +301,8 @@ describe('the session time', () => {
         { ms: 4, time: '0000:00:00.00' },
         { ms: 5, time: '0000:00:00.01' },
         { ms: 59995, time: '0000:01:00.00' },
+        { ms: 610100, time: '0000:10:10.10' },
+        { ms: 36610100, time: '0010:10:10.10' },
         { ms: 3723456, time: '0001:02:03.46' },
         { ms: 10000 * 3600000, time: '9999:59:59.99' },
     ];

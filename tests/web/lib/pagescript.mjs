@@ -99,8 +99,20 @@ function fakeDocument(page) {
     };
 }
 
+// The parent of a frame nested depth frames deep, the API in the top one.
+function windowsUp(depth, api) {
+    const top = { API: api };
+    top.parent = top;
+    let w = top;
+    for (let up = 1; up < depth; up++)
+        w = { parent: w };
+    return w;
+}
+
 // A window of the page's frame or window. options:
-//   api: placed as window.API at apiAt ('window', 'parent' or 'opener'),
+//   api: placed as window.API at apiAt: 'window', 'parent', 'opener', or
+//        'parent N' (N frames up) or 'opener's parent N' (the opener's
+//        window is a frame, the API N frames above it),
 //   confirm: the answer of the check's question (true unless told),
 //   now: the clock's start in ms.
 // The script runs on load; check(plan) marks as the plan says (R right,
@@ -134,16 +146,13 @@ export function loadPage(page, options = {}) {
     window.parent = window;
     if (api && apiAt === 'window')
         window.API = api;
-    if (api && apiAt === 'parent') {
-        const parent = { API: api };
-        parent.parent = parent;
-        window.parent = parent;
-    }
-    if (api && apiAt === 'opener') {
-        const opener = { API: api };
-        opener.parent = opener;
-        window.opener = opener;
-    }
+    const [where, depth = 1] = apiAt.split(/ (?=\d+$)/);
+    if (api && where === 'parent')
+        window.parent = windowsUp(Number(depth), api);
+    if (api && where === 'opener')
+        window.opener = windowsUp(1, api);
+    if (api && where === 'opener\'s parent')
+        window.opener = windowsUp(Number(depth) + 1, api);
     const context = vm.createContext(window);
     vm.runInContext(page.script, context, { filename: 'page-script.js' });
 
