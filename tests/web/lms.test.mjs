@@ -5,9 +5,12 @@
 
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { attemptLms, fakeLms } from './lib/fakelms.mjs';
-import { loadPage, readPage, withQuestions } from './lib/pagescript.mjs';
+import { decodeReferences, loadPage, readPage, withMarkups, withQuestions } from './lib/pagescript.mjs';
 
 const SAYS = {
     sent: 'Результат отправлен в курс: эта проверка — итог этой попытки.',
@@ -316,26 +319,122 @@ describe('the session time', () => {
     }
 });
 
+// The plan's mark for the radio at a place: R the key, W and V the wrong
+// ones in the order of their places.
+function markOf(key, place) {
+    if (place === key)
+        return 'R';
+    return [1, 2, 3].filter(r => r !== key)[0] === place ? 'W' : 'V';
+}
+
+// The report's texts of a launch that marked every question as the plan
+// says, by question.
+function reported(page, plan) {
+    const { lms, shown } = launch(page, CASES[0]);
+    shown.check(plan);
+    const sent = element => lms.calls.find(([name, e]) => name === 'LMSSetValue' && e === element)?.[2];
+    return [...plan].map((_, q) => ({
+        response: sent(`cmi.interactions.${q}.student_response`),
+        pattern: sent(`cmi.interactions.${q}.correct_responses.0.pattern`),
+    }));
+}
+
 describe('an answer as the report shows it', () => {
     const three = readPage('three');
     const long = 'Ж'.repeat(300);
+    // markup: the right answer of the first question, as the blank has it.
     const TEXTS = [
-        { name: 'markup\'s white space on one line', label: '  H2O\n\t и\u00a0 вода  ', text: 'H2O и вода' },
-        { name: 'exactly 255 characters, kept', label: 'ы'.repeat(255), text: 'ы'.repeat(255) },
-        { name: 'longer, cut to 255', label: long, text: long.slice(0, 255) },
-        { name: 'cut before a character of two units', label: `${'ы'.repeat(254)}😀ы`, text: 'ы'.repeat(254) },
-        { name: 'a character of two units that fits', label: `${'ы'.repeat(253)}😀`, text: `${'ы'.repeat(253)}😀` },
-        { name: 'an empty answer', label: ' ', text: '' },
+        { name: 'markup\'s white space on one line', markup: '  H2O\n\t и&nbsp; вода  ', text: 'H2O и вода' },
+        { name: 'a subscript digit', markup: 'H<sub>2</sub>O', text: 'H₂O' },
+        { name: 'a superscript digit', markup: 'H<sup>2</sup>O', text: 'H²O' },
+        { name: 'a power in italics', markup: '<i>a</i><sup>2</sup>', text: 'a²' },
+        { name: 'a power of two digits', markup: '2<sup>10</sup>', text: '2¹⁰' },
+        { name: 'every digit raised', markup: 'x<sup>0123456789</sup>', text: 'x⁰¹²³⁴⁵⁶⁷⁸⁹' },
+        { name: 'every digit lowered', markup: 'x<sub>0123456789</sub>', text: 'x₀₁₂₃₄₅₆₇₈₉' },
+        { name: 'signs and parentheses raised', markup: 'e<sup>-(2+1)</sup> = x<sup>&minus;3</sup>, y<sup>=</sup>', text: 'e⁻⁽²⁺¹⁾ = x⁻³, y⁼' },
+        { name: 'signs and parentheses lowered', markup: 'C<sub>(n-1)</sub>, X<sub>+=</sub>', text: 'C_((n-1)), X₊₌' },
+        { name: 'a raised letter', markup: 'x<sup>n</sup>', text: 'x^(n)' },
+        { name: 'a raised sum with a letter', markup: 'x<sup>n+1</sup>', text: 'x^(n+1)' },
+        { name: 'a lowered letter', markup: 'a<sub>i</sub>', text: 'a_(i)' },
+        { name: 'a formula of the Pythagorean theorem', markup: '<i>a</i><sup>2</sup> + <i>b</i><sup>2</sup> = <i>c</i><sup>2</sup>', text: 'a² + b² = c²' },
+        { name: 'a power inside a subscript', markup: 'x<sub>a<sup>2</sup></sub>', text: 'x_(a²)' },
+        { name: 'a digit power inside a subscript', markup: 'x<sub>1<sup>2</sup></sub>', text: 'x_(1²)' },
+        { name: 'a power of a power', markup: 'x<sup><sup>2</sup></sup>', text: 'x^(²)' },
+        { name: 'a power in bold inside', markup: 'x<sup><b>2</b></sup>', text: 'x²' },
+        { name: 'spaces round a power', markup: 'x<sup> 2 </sup>', text: 'x²' },
+        { name: 'a space inside a power', markup: 'x<sup>2 3</sup>', text: 'x^(2 3)' },
+        { name: 'an empty power', markup: 'x<sup></sup>', text: 'x' },
+        { name: 'tags in capitals', markup: 'H<SUB>2</SUB>O', text: 'H₂O' },
+        { name: 'references', markup: '&lt;a&gt; &amp; &#1046;&#x416; &quot;b&quot;', text: '<a> & ЖЖ "b"' },
+        { name: 'an emoji with a power', markup: '😀<sup>2</sup>', text: '😀²' },
+        { name: 'an emoji raised', markup: 'x<sup>😀</sup>', text: 'x^(😀)' },
+        { name: 'a line break', markup: 'один<br>два', text: 'один два' },
+        { name: 'styles and scripts give no text', markup: '<style>i { color: red }</style><i>x</i><script>y</script>', text: 'x' },
+        { name: 'a comment gives no text', markup: 'a<!-- b -->c', text: 'ac' },
+        { name: 'a picture only', markup: '<img src="x.png" alt="Карта">', text: '' },
+        { name: 'exactly 255 characters, kept', markup: 'ы'.repeat(255), text: 'ы'.repeat(255) },
+        { name: 'longer, cut to 255', markup: long, text: long.slice(0, 255) },
+        { name: 'cut before a character of two units', markup: `${'ы'.repeat(254)}😀ы`, text: 'ы'.repeat(254) },
+        { name: 'a character of two units that fits', markup: `${'ы'.repeat(253)}😀`, text: `${'ы'.repeat(253)}😀` },
+        { name: 'a power that ends at the cut', markup: `${'ы'.repeat(253)}x<sup>2</sup>ы`, text: `${'ы'.repeat(253)}x²` },
+        { name: 'an empty answer', markup: ' ', text: '' },
     ];
     for (const t of TEXTS) {
         it(t.name, () => {
-            const right = `R0${three.key[0]}`;
-            const page = { ...three, labels: { ...three.labels, [right]: t.label } };
-            const { lms, shown } = launch(page, CASES[0]);
-            shown.check('R--');
-            const sent = element => lms.calls.find(([name, e]) => name === 'LMSSetValue' && e === element)?.[2];
-            assert.equal(sent('cmi.interactions.0.student_response'), t.text);
-            assert.equal(sent('cmi.interactions.0.correct_responses.0.pattern'), t.text);
+            const page = withMarkups(three, { [`R0${three.key[0]}`]: t.markup });
+            const [first] = reported(page, 'R--');
+            assert.deepEqual(first, { response: t.text, pattern: t.text });
+        });
+    }
+
+    // answers: the first question's three answers by the radio's place.
+    const ALIKE = [
+        { name: 'answers apart by markup alone stay apart', answers: ['H<sub>2</sub>O', 'H<sup>2</sup>O', 'HO<sub>2</sub>'],
+          texts: ['H₂O', 'H²O', 'HO₂'] },
+        { name: 'answers alike but for styles', answers: ['<b>x</b>', '<i>x</i>', 'x'], texts: ['(1) x', '(2) x', '(3) x'] },
+        { name: 'two alike and one apart', answers: ['<u>a</u>', 'b', 'a'], texts: ['(1) a', '(2) b', '(3) a'] },
+        { name: 'a typed power and a raised letter', answers: ['x^(n)', 'x<sup>n</sup>', 'x'], texts: ['(1) x^(n)', '(2) x^(n)', '(3) x'] },
+        { name: 'two pictures without text', answers: ['<img src="a.png">', '<img src="b.png">', 'текст'], texts: ['(1)', '(2)', '(3) текст'] },
+        { name: 'answers alike in their first 255 characters', answers: [`${'ж'.repeat(300)}a`, `${'ж'.repeat(300)}b`, 'c'],
+          texts: [`(1) ${'ж'.repeat(251)}`, `(2) ${'ж'.repeat(251)}`, '(3) c'] },
+    ];
+    for (const t of ALIKE) {
+        it(t.name, () => {
+            const page = withMarkups(three, Object.fromEntries(t.answers.map((markup, at) => [`R0${at + 1}`, markup])));
+            const byPlace = [1, 2, 3].map(place => reported(page, `${markOf(three.key[0], place)}--`)[0].response);
+            assert.deepEqual(byPlace, t.texts);
+        });
+    }
+});
+
+// Every example's answers as the report shows them: three different texts
+// a question, and for «Степени и формулы» the texts its golden file lists
+// for each answer's markup.
+describe('the examples\' answers in the report', () => {
+    const here = path.dirname(fileURLToPath(import.meta.url));
+    const powers = JSON.parse(readFileSync(path.join(here, '..', 'data', 'golden', 'powers-and-formulas.interactions.json'), 'utf8'));
+    for (const name of ['example1', 'example2', 'example3']) {
+        it(`${name}.htm`, () => {
+            const page = readPage(name);
+            const plan = mark => mark.repeat(page.questionCount);
+            const sent = { R: reported(page, plan('R')), W: reported(page, plan('W')), V: reported(page, plan('V')) };
+            for (let q = 0; q < page.questionCount; q++) {
+                const texts = ['R', 'W', 'V'].map(mark => sent[mark][q].response);
+                assert.equal(new Set(texts).size, 3, `question ${q + 1}: ${JSON.stringify(texts)}`);
+                assert.ok(['R', 'W', 'V'].every(mark => sent[mark][q].pattern === texts[0]), `question ${q + 1}: the right answer`);
+            }
+            if (page.title !== 'Степени и формулы')
+                return;
+            assert.equal(page.questionCount, powers.length);
+            for (let q = 0; q < page.questionCount; q++) {
+                for (const r of [1, 2, 3]) {
+                    const mark = markOf(page.key[q], r);
+                    const markup = decodeReferences(page.markups[`R${q}${r}`]);
+                    const answer = powers[q].find(([written]) => written === markup);
+                    assert.ok(answer, `question ${q + 1}: ${markup} is not among the golden answers`);
+                    assert.equal(sent[mark][q].response, answer[1], `question ${q + 1}: ${markup}`);
+                }
+            }
         });
     }
 });
