@@ -282,7 +282,7 @@ void TestGiftWriter::picturesReadBack()
     QVERIFY(blankFolder.isValid());
     for (const PictureFile& file : pictureFiles())
         writeBytes(blankFolder.filePath(file.name), file.bytes);
-    Module1 state = stateFor(u"Картинки"_s, lines, lines.size() / 4);
+    Module1 state = stateFor(u"Картинки"_s, lines, static_cast<int>(lines.size() / 4));
     state.WorkFolder = withTrailingSeparator(blankFolder.path());
     const PagePictures pictures = takePictures(state);
 
