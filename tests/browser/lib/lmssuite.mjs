@@ -30,7 +30,10 @@ const WAIT_MS = 5000;
 // host: how the host page shows the page (see lmshost.mjs); lms: what the
 // page does with the runtime ('graded': the first check goes to it,
 // 'ungraded': the page reads and finishes only, 'absent': no call but a
-// refused initialize); note: the line the first check adds.
+// refused initialize); note: the line the first check adds. An ungraded
+// attempt's finish (the calls at the first check, a plain finish unless
+// told) and status (that of the earlier session unless told) are what the
+// page leaves.
 // Marks as in pagesuite.mjs: R right, W and V wrong, '-' left blank.
 const CASES = [
     { name: 'in a frame of an LMS', page: 'three', first: 'RR-', second: 'RRR',
@@ -52,9 +55,17 @@ const CASES = [
     { name: 'reviewed in a frame of an LMS', page: 'one', first: 'R', second: 'W',
       host: { where: 'frame', apiAt: 'host', cmi: { core: { lesson_status: 'incomplete', lesson_mode: 'review' } } },
       lms: 'ungraded', note: REVIEW },
+    // A fresh attempt without credit: the finish would complete it, so the
+    // page leaves without finishing.
     { name: 'launched without credit by an LMS into a window of its own', page: 'three', first: 'RW-', second: 'RRR',
       host: { where: 'window', apiAt: 'host', cmi: { core: { credit: 'no-credit' } } },
-      lms: 'ungraded', note: NO_CREDIT },
+      lms: 'ungraded', note: NO_CREDIT, finish: [], status: 'not attempted' },
+    // Moodle's Preview: a fresh attempt in browse mode is marked browsed
+    // before the finish, so no player takes it as completed.
+    { name: 'previewed (browse mode) in a frame of an LMS', page: 'three', first: 'RW-', second: 'RRR',
+      host: { where: 'frame', apiAt: 'host', cmi: { core: { lesson_mode: 'browse', credit: 'no-credit' } } },
+      lms: 'ungraded', note: REVIEW,
+      finish: [['LMSSetValue', 'cmi.core.lesson_status', 'browsed'], ['LMSFinish', '']], status: 'browsed' },
 ];
 
 async function waitUntil(what, condition) {
@@ -244,18 +255,32 @@ export function lmsCases(ctx) {
         const firstRun = await ctx.acceptedCheck(c.first, 'first check');
         assertFirstLog(firstRun, c.first, c.note, 'first check');
         const checked = await s().evaluateTop(readRuntime);
-        assert.deepEqual(callsOf(checked.calls.slice(atLoad.calls.length)), [['LMSFinish', '']], 'calls at the first check');
+        const finish = c.finish ?? [['LMSFinish', '']];
+        assert.deepEqual(callsOf(checked.calls.slice(atLoad.calls.length)), finish, 'calls at the first check');
+        assert.ok(checked.calls.every(call => call.answer === 'true' || call.name === 'LMSGetValue'),
+                  `the runtime refused ${JSON.stringify(checked.calls.filter(call => call.answer !== 'true'))}`);
 
         await secondCheck(layout, c, firstRun);
-        await waitUntil('the finish\'s commit reached the server', () => run.commits.length >= 1);
+        const finished = finish.length > 0;
+        if (finished)
+            await waitUntil('the finish\'s commit reached the server', () => run.commits.length >= 1);
         const later = await s().evaluateTop(readRuntime);
         assert.deepEqual(later.calls, checked.calls, 'the second check called the LMS');
         assert.deepEqual(later.score, atLoad.score, 'the score the runtime holds');
-        if (c.host.cmi.core.lesson_status)
-            assert.equal(later.status, c.host.cmi.core.lesson_status, 'the status the runtime holds');
-        assert.equal(run.commits.length, 1, 'commits beside the finish\'s');
-        assert.deepEqual(Object.values(run.commits[0].cmi.interactions), [], 'interactions committed');
+        const status = c.status ?? c.host.cmi.core.lesson_status;
+        assert.equal(later.status, status, 'the status the runtime holds');
+        assert.equal(run.commits.length, finished ? 1 : 0, 'commits beside the finish\'s');
+        if (finished) {
+            assert.deepEqual(Object.values(run.commits[0].cmi.interactions), [], 'interactions committed');
+            assert.equal(run.commits[0].cmi.core.lesson_status, status, 'the status the finish committed');
+        }
         assert.deepEqual(complaints(later), [], 'the runtime complained');
+    }
+
+    // Inside a course the grade goes there: the page offers no second road.
+    async function assertResultBlock(shown, what) {
+        const hidden = await s().evaluate(() => document.getElementById('resultBlock').hidden);
+        assert.equal(hidden, !shown, `${what}: the block «Отправить результат учителю» ${shown ? 'hidden' : 'shown'}`);
     }
 
     const SAYS = {
@@ -280,6 +305,8 @@ export function lmsCases(ctx) {
                     await lmsAbsent(c);
                 if (c.lms === 'absent')
                     assert.equal(run.commits.length, 0, 'commits reached the server');
+                // Alone, as where the LMS's window cannot be reached, the block is there.
+                await assertResultBlock(c.lms === 'absent' && !c.host.initializedByHost, 'after the checks');
                 assert.deepEqual(await s().errors(), [], 'script errors');
             } finally {
                 await s().useTop();
