@@ -14,6 +14,10 @@
 import { after, it } from 'node:test';
 import assert from 'node:assert/strict';
 
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
 import { PAGE_NAMES } from './env.mjs';
 import { scormAgainVersion, startLmsServer } from './lmshost.mjs';
 
@@ -26,6 +30,9 @@ const REVIEW = 'Это просмотр теста: результат в кур
 const NO_CREDIT = 'Эта попытка не оценивается: результат в курс не отправляется.';
 const SESSION_TIME = /^(\d{4}):(\d\d):(\d\d)\.(\d\d)$/;
 const WAIT_MS = 5000;
+// The report's text of each answer of «Степени и формулы», by its markup.
+const GOLDEN_INTERACTIONS = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'data', 'golden',
+                                      'powers-and-formulas.interactions.json');
 
 // host: how the host page shows the page (see lmshost.mjs); lms: what the
 // page does with the runtime ('graded': the first check goes to it,
@@ -343,6 +350,33 @@ export function lmsCases(ctx) {
         assert.equal(run.commits.at(-1).cmi.core.lesson_status, 'incomplete', 'status the finish committed');
         assert.equal(run.commits.at(-1).cmi.core.score.raw, '', 'score the finish committed');
         assert.deepEqual(complaints(runtime), [], 'the runtime complained');
+    });
+
+    // The report tells apart what only markup tells apart on the page: the
+    // engine's own parser builds the labels the texts are read from.
+    it('example2.htm (Степени и формулы) in a frame of an LMS: the report\'s answers as its golden file lists them', CASE_TIMEOUT, async () => {
+        const golden = JSON.parse(readFileSync(GOLDEN_INTERACTIONS, 'utf8'));
+        server ??= await startLmsServer(ctx.pagesDir);
+        const run = server.host('example2', { where: 'frame', apiAt: 'host' });
+        await open(run, { where: 'frame' });
+        try {
+            const markups = await s().evaluate(count => {
+                const markup = id => document.getElementById(id).parentNode.innerHTML.replace(/^<input[^>]*>/i, '');
+                return Array.from({ length: count }, (_, q) => [1, 2, 3].map(r => markup(`R${q}${r}`)));
+            }, golden.length);
+            for (let q = 0; q < golden.length; q++)
+                await s().click(`R${q}1`);
+            await s().press('anyCheck', 'accept', 2);
+            await waitUntil('three commits reached the server', () => run.commits.length >= 3);
+            const reported = committedRecord(run.commits[1]).interactions;
+            const textOf = (q, markup) => golden[q].find(([written]) => written === markup)?.[1];
+            assert.deepEqual(reported.map(i => i.student_response), markups.map((m, q) => textOf(q, m[0])),
+                             'the answers chosen, the first of each question');
+            assert.deepEqual(reported.map(i => i.pattern), golden.map(answers => answers[0][1]), 'the right answers');
+            assert.deepEqual(await s().errors(), [], 'script errors');
+        } finally {
+            await s().useTop();
+        }
     });
 
     after(async () => {
