@@ -100,10 +100,12 @@ void writePackage(const Module1& state, const QByteArray& page, Prompts& prompts
     }
 }
 
-// Like the package: the page stays written, the teacher learns what is missing.
-void writeGift(const Module1& state, Prompts& prompts)
+// Like the package: the page stays written, the teacher learns what is
+// missing. The file carries the pictures the page carries; those refused
+// were named once, after the page.
+void writeGift(const Module1& state, const PagePictures& pictures, Prompts& prompts)
 {
-    const FileWrite written = WriteGift(state);
+    const FileWrite written = WriteGift(state, pictures.items);
     if (!written.ok) {
         reportError(prompts, QStringLiteral("Файл GIFT не записан: "), giftPath(state),
                     written.error);
@@ -186,6 +188,6 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
     }
     reportRefusedPictures(pictures, services.prompts);
     writePackage(state, page, services.prompts);
-    writeGift(state, services.prompts);
+    writeGift(state, pictures, services.prompts);
     offerToView(state, services);
 }

@@ -7,7 +7,7 @@ QString giftPath(const Module1& state)
     return state.WorkFolder + state.PageName + GiftFileSuffix;
 }
 
-FileWrite WriteGift(const Module1& state)
+FileWrite WriteGift(const Module1& state, const ItemTexts& items)
 {
-    return writeFileAtomically(giftPath(state), renderGift(state));
+    return writeFileAtomically(giftPath(state), renderGift(state, items));
 }

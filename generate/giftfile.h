@@ -6,6 +6,7 @@
 
 #include "blank/module1.h"
 #include "blank/savefile.h"
+#include "page/arrangedtest.h"
 
 #include <QString>
 
@@ -13,5 +14,6 @@ inline const QString GiftFileSuffix = QStringLiteral(".gift.txt");
 
 QString giftPath(const Module1& state);
 
-// Replaces an older file of that name whole, or leaves it as it was.
-[[nodiscard]] FileWrite WriteGift(const Module1& state);
+// The questions from the item texts given, the pictures taken in as for the
+// page; replaces an older file of that name whole, or leaves it as it was.
+[[nodiscard]] FileWrite WriteGift(const Module1& state, const ItemTexts& items);

@@ -42,14 +42,14 @@ QString answerText(const QString& answer)
     return escaped;
 }
 
-void appendQuestion(QStringList& lines, const Module1& state, int q)
+void appendQuestion(QStringList& lines, const QString& title, const GiftItems& items, int q)
 {
     const int block = 4 * q;
-    lines.append(u"::"_s + giftEscaped(questionName(state.TestTitle, q + 1)) + u":: [html]"_s +
-                 giftEscaped(state.Items[block + 1]) + u" {"_s);
-    lines.append(u'=' + answerText(state.Items[block + 2]));
-    lines.append(u'~' + answerText(state.Items[block + 3]));
-    lines.append(u'~' + answerText(state.Items[block + 4]));
+    lines.append(u"::"_s + giftEscaped(questionName(title, q + 1)) + u":: [html]"_s +
+                 giftEscaped(items[block + 1]) + u" {"_s);
+    lines.append(u'=' + answerText(items[block + 2]));
+    lines.append(u'~' + answerText(items[block + 3]));
+    lines.append(u'~' + answerText(items[block + 4]));
     lines.append(u"}"_s);
 }
 
@@ -67,19 +67,19 @@ QString giftEscaped(QStringView text)
     return escaped;
 }
 
-QString giftText(const Module1& state)
+QString giftText(const Module1& state, const GiftItems& items)
 {
     QStringList lines;
     const int questionCount = qMin<int>(state.QuestionCount, Module1::MaxQuestions);
     for (int q = 0; q < questionCount; ++q) {
         if (q > 0)
             lines.append(QString());
-        appendQuestion(lines, state, q);
+        appendQuestion(lines, state.TestTitle, items, q);
     }
     return lines.isEmpty() ? QString() : lines.join(CrLf) + CrLf;
 }
 
-QByteArray renderGift(const Module1& state)
+QByteArray renderGift(const Module1& state, const GiftItems& items)
 {
-    return giftText(state).toUtf8();
+    return giftText(state, items).toUtf8();
 }

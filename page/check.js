@@ -1,7 +1,7 @@
 // The check of the answers: asked to, it marks each answer right or wrong
 // against the key, says and logs how many are right, and sends the first
-// check to the LMS where there is one (lms.js), and gives the result to send
-// the teacher (result.js). The handler is attached by
+// check to the LMS where there is one (lms.js); alone, it gives the result
+// to send the teacher (result.js). The handler is attached by
 // id and the time is taken from toTimeString(), so the check runs in every
 // current browser. The lines go into the page as they stand, without the
 // comments; the writer puts the handler's first lines at the second marker:
@@ -30,6 +30,6 @@ xs=xdate.toTimeString().slice(0,8)
 document.all.rez.value=document.all.rez.value+"Правильных: "+a+" ошибок: "+osh+", время: "+xs+".\n"
 if (lms) lmsSend(a, vop, k)
 document.body.setAttribute("data-log",document.all.rez.value)
-resultCheck(vop, k, pageId)
+if (!lms) resultCheck(vop, k, pageId)
 }
 }

@@ -10,7 +10,7 @@
 /* exported lmsSend */
 // @lines Lms
 var lmsSays = {
-    sent: "Результат отправлен в курс; засчитывается эта проверка.",
+    sent: "Результат отправлен в курс: эта проверка — итог этой попытки.",
     notSent: "Результат не удалось отправить в курс; сообщите преподавателю.",
     noLink: "Результат не удалось отправить в курс: нет связи с курсом. Закройте тест и откройте его в курсе снова.",
     graded: "Результат уже засчитан в курсе; эта проверка его не меняет.",
@@ -35,14 +35,16 @@ function lmsFind(w) {
 function lmsOpen(api) {
     if (!api)
         return null
-    var session = { api: api, begun: Date.now(), open: false, note: lmsSays.noLink }
+    var session = { api: api, begun: Date.now(), open: false, checked: false, note: lmsSays.noLink }
     if (lmsCall(session, "LMSInitialize") != "true")
         return session
     session.open = true
     var status = lmsGet(session, "cmi.core.lesson_status")
-    session.note = lmsUngraded(status, lmsGet(session, "cmi.core.lesson_mode"), lmsGet(session, "cmi.core.credit"))
-    var fresh = status == "" || status == "not attempted"
-    if (!session.note && fresh && lmsSet(session, "cmi.core.lesson_status", "incomplete"))
+    var mode = lmsGet(session, "cmi.core.lesson_mode")
+    session.note = lmsUngraded(status, mode, lmsGet(session, "cmi.core.credit"))
+    session.fresh = status == "" || status == "not attempted"
+    session.browse = mode == "browse"
+    if (!session.note && session.fresh && lmsSet(session, "cmi.core.lesson_status", "incomplete"))
         lmsCall(session, "LMSCommit")
     // Leaving finishes the session; pagehide fires on phones too, where unload may not.
     window.addEventListener("pagehide", function () { lmsEnd(session) })
@@ -80,14 +82,28 @@ function lmsEnd(session) {
     session.open = false
     if (!session.note)
         lmsSet(session, "cmi.core.session_time", lmsTimespan(Date.now() - session.begun))
-    lmsCall(session, "LMSFinish")
+    if (!session.note || lmsLeftAsFound(session))
+        lmsCall(session, "LMSFinish")
     session.note = session.note || lmsSays.noLink
+}
+
+// Whether a session that does not grade can finish and leave the attempt as
+// it found it. At the finish an LMS takes a status never set as completed,
+// Moodle even in browse mode (its browse rule comes after), which would cost
+// the student the attempt. So a fresh attempt is marked browsed in browse
+// mode, as SCORM 1.2 lets a page there, and otherwise left unfinished.
+function lmsLeftAsFound(session) {
+    if (!session.fresh)
+        return true
+    return session.browse && lmsSet(session, "cmi.core.lesson_status", "browsed")
 }
 
 // The first check only: later checks stay on the page.
 function lmsSend(a, vop, k) {
     var session = lms
-    lms = null
+    if (session.checked)
+        return
+    session.checked = true
     var note = session.note || (lmsGrade(session, a, vop, k) ? lmsSays.sent : lmsSays.notSent)
     lmsEnd(session)
     document.all.rez.value = document.all.rez.value + note + "\n"
@@ -110,20 +126,68 @@ function lmsGrade(session, a, vop, k) {
 // words, since the radios' positions are drawn anew for every page.
 function lmsAnswer(session, i, key) {
     var at = "cmi.interactions." + i + ".", marked = 0
+    var texts = lmsAnswerTexts(i)
     for (var r = 1; r <= 3; r++)
         if (document.getElementById("R" + i + r).checked) marked = r
     lmsSet(session, at + "id", "Q" + (i + 1))
     lmsSet(session, at + "type", "fill-in")
     if (marked)
-        lmsSet(session, at + "student_response", lmsAnswerText(i, marked))
-    lmsSet(session, at + "correct_responses.0.pattern", lmsAnswerText(i, key))
+        lmsSet(session, at + "student_response", texts[marked - 1])
+    lmsSet(session, at + "correct_responses.0.pattern", texts[key - 1])
     lmsSet(session, at + "result", marked == key ? "correct" : "wrong")
 }
 
-// An answer's label as one line of text, cut to the 255 characters that an
-// LMS keeps of a response, never inside a character.
-function lmsAnswerText(i, r) {
-    var text = document.getElementById("R" + i + r).parentNode.textContent.replace(/\s+/g, " ").trim()
+// A question's three answers as the report shows them, each one line of
+// text. Answers that look different on the page never read the same: where
+// markup that only styles (or the cut) would make two alike, each answer
+// starts with its place on the page, "(2) ...".
+function lmsAnswerTexts(i) {
+    var texts = []
+    for (var r = 1; r <= 3; r++)
+        texts.push(lmsText(document.getElementById("R" + i + r).parentNode).replace(/\s+/g, " ").trim())
+    var cut = texts.map(lmsCut)
+    if (cut[0] != cut[1] && cut[0] != cut[2] && cut[1] != cut[2])
+        return cut
+    return texts.map(function (text, at) { return lmsCut(("(" + (at + 1) + ") " + text).trim()) })
+}
+
+// Raised and lowered text keeps what tells H2O from H²O: digits, signs and
+// parentheses take their Unicode forms, anything else is marked ^(...) or _(...).
+var lmsScripts = {
+    SUP: { plain: "0123456789+-\u2212=()", shown: "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079\u207a\u207b\u207b\u207c\u207d\u207e", mark: "^" },
+    SUB: { plain: "0123456789+-\u2212=()", shown: "\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089\u208a\u208b\u208b\u208c\u208d\u208e", mark: "_" }
+}
+
+// The text a node shows; other markup gives only the text inside it, and a
+// line break a space.
+function lmsText(node) {
+    if (node.nodeType == 3)
+        return node.nodeValue
+    var name = node.nodeType == 1 ? node.nodeName.toUpperCase() : ""
+    if (name == "BR")
+        return " "
+    if (!name || name == "SCRIPT" || name == "STYLE")
+        return ""
+    var text = ""
+    for (var c = 0; c < node.childNodes.length; c++)
+        text += lmsText(node.childNodes[c])
+    return lmsScripts[name] ? lmsScripted(text.replace(/\s+/g, " ").trim(), lmsScripts[name]) : text
+}
+
+function lmsScripted(text, script) {
+    var shown = ""
+    for (var c = 0; c < text.length; c++) {
+        var at = script.plain.indexOf(text.charAt(c))
+        if (at < 0)
+            return script.mark + "(" + text + ")"
+        shown += script.shown.charAt(at)
+    }
+    return shown
+}
+
+// Cut to the 255 characters that an LMS keeps of a response, never inside a
+// character.
+function lmsCut(text) {
     var cut = text.slice(0, 255)
     return cut.length < text.length && /[\uD800-\uDBFF]$/.test(cut) ? cut.slice(0, -1) : cut
 }

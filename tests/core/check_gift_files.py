@@ -6,13 +6,16 @@
                                            blank file (UTF-8 or Windows-1251)
 
 index.json lists each file with the title and the blank's questions it was
-written from (question, right answer, two wrong ones). Each file must be UTF-8
+written from (question, right answer, two wrong ones), and where its questions
+carry pictures the picture files beside it whose bytes they carry, in the
+order they stand. Each file must be UTF-8
 without a byte-order mark, CR LF at every line end, and hold nothing but one
 block per question, blocks apart by one empty line: no comment, no category
 line. Read with GIFT's grammar, each block must be a multiple-choice question
 named "<title> <n>", its text in HTML, with exactly the blank's answers in the
 blank's order, the first one right (100 %), the others wrong (0 %), and no
-feedback.
+feedback. Every data: URI in what is read back, in order, must hold the bytes
+of the picture files listed, no more and no fewer.
 
 The reader follows GIFT's rules, not the writer: a block ends at an empty
 line; each line is trimmed; "\\" before one of ~ = # { } : and "\\" itself
@@ -20,6 +23,8 @@ makes it text, "\\n" is a line break; "::name::" opens a block; "[html]"
 first names the text's format; the answers sit in "{...}", each opened by
 "=" (right) or "~" (wrong, "%n%" after it its weight), "#" opens feedback.
 """
+import base64
+import binascii
 import json
 import re
 import sys
@@ -30,6 +35,7 @@ TRIMMED = " \t\n\r\0\x0b"
 ESCAPABLE = "~=#{}:\\"
 FORMATS = ("html", "moodle", "plain", "markdown")
 WEIGHT = re.compile(r"%(-?[0-9]{1,3}(?:\.[0-9]*)?)%")
+DATA_URI = re.compile(r"data:([a-z]+/[a-z0-9.+-]+);base64,([A-Za-z0-9+/]*={0,2})")
 
 
 class Failure(Exception):
@@ -155,7 +161,19 @@ def shown(text):
     return text
 
 
-def check_file(path, title, questions):
+def carried_pictures(texts):
+    """The bytes of every base64 data: URI in the texts, in order."""
+    carried = []
+    for text in texts:
+        for match in DATA_URI.finditer(text):
+            try:
+                carried.append(base64.b64decode(match.group(2), validate=True))
+            except binascii.Error as error:
+                raise Failure(f"a data: URI that is not base64: {match.group(0)[:60]!r}") from error
+    return carried
+
+
+def check_file(path, title, questions, pictures=None):
     raw = path.read_bytes()
     expect(not raw.startswith(b"\xef\xbb\xbf"), "a byte-order mark")
     text = raw.decode("utf-8")
@@ -165,8 +183,10 @@ def check_file(path, title, questions):
     blocks = blocks_of(text)
     expect(len(blocks) == len(questions), f"{len(blocks)} blocks for {len(questions)} questions")
     one_line_title = "".join(" " if ord(c) < 0x20 or 0x7f <= ord(c) < 0xa0 else c for c in title)
+    read_texts = []
     for n, (lines, expected) in enumerate(zip(blocks, questions), start=1):
         read = read_block(lines)
+        read_texts += [read["question"]] + [answer["text"] for answer in read["answers"]]
         where = f"question {n}"
         expect(read["name"] == trim(f"{one_line_title} {n}"), f"{where}: name {read['name']!r}")
         expect(read["format"] == "html", f"{where}: the text's format is {read['format']}")
@@ -181,6 +201,13 @@ def check_file(path, title, questions):
             expect(answer["format"] == "moodle", f"{where}: answer {answer} names a format")
             expect(shown(answer["text"]) == trim(blank),
                    f"{where}: answer {answer['text']!r}, not {trim(blank)!r}")
+    if pictures is None:
+        return
+    carried = carried_pictures(read_texts)
+    files = [(path.parent / picture).read_bytes() for picture in pictures]
+    expect(len(carried) == len(files), f"{len(carried)} pictures carried, {len(files)} listed")
+    for n, (got, wanted) in enumerate(zip(carried, files), start=1):
+        expect(got == wanted, f"picture {n}: {len(got)} bytes, not the {len(wanted)} of {pictures[n - 1]}")
 
 
 def blank_questions(path):
@@ -210,7 +237,8 @@ def main(arguments):
     failures = []
     for entry in index:
         try:
-            check_file(folder / entry["file"], entry["title"], entry["questions"])
+            check_file(folder / entry["file"], entry["title"], entry["questions"],
+                       entry.get("pictures"))
         except (Failure, UnicodeDecodeError, OSError) as error:
             failures.append(f"{entry['file']} ({entry['title']!r}): {error}")
     for failure in failures:

@@ -1,3 +1,4 @@
+#include "lms/giftwriter.h"
 #include "pictures/embeddedpictures.h"
 #include "support/corefixture.h"
 #include "support/fixtures.h"
@@ -276,6 +277,9 @@ void TestEmbeddedPictures::pagesCarryTheirPictures()
     if (!taken.isEmpty())
         written = written.arg(dataUri(mediaTypes().value(taken), fileBytes(taken)));
     QVERIFY2(page.contains(written), qPrintable(written.left(200)));
+    // The questions for the bank carry what the page carries.
+    const QString gift = QString::fromUtf8(fileBytes(u"Картинки.gift.txt"_s));
+    QVERIFY2(gift.contains(giftEscaped(written)), qPrintable(giftEscaped(written).left(200)));
     QCOMPARE(state_.Items[inAnswer ? 2 : 1], markup);
 
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
@@ -296,8 +300,9 @@ void TestEmbeddedPictures::pagesCarryTheirPictures()
     QVERIFY(page.count(u"data:image/"_s) <= 1 + (markup.contains(u"data:"_s) ? 1 : 0));
 }
 
-// Each question shows the picture, read once; a file that cannot be taken is
-// named once for each question that uses it.
+// Each question shows the picture, read once, in the page and in the
+// questions for the bank; a file that cannot be taken is named once for each
+// question that uses it, not once for each file.
 void TestEmbeddedPictures::twoQuestionsOnePicture()
 {
     QStringList lines = blankLines(2);
@@ -307,6 +312,7 @@ void TestEmbeddedPictures::twoQuestionsOnePicture()
     const QString page = generated(lines);
     const QString uri = dataUri(u"image/png"_s, fileBytes(u"pic.png"_s));
     QCOMPARE(page.count(uri), 2);
+    QCOMPARE(QString::fromUtf8(fileBytes(u"Картинки.gift.txt"_s)).count(giftEscaped(uri)), 2);
     QVERIFY(page.contains(u"<img src=\""_s + uri + u"\"> <img src=\"nothere.png\">"_s));
     QVERIFY(page.contains(u"<img src=\""_s + uri +
                           u"\"> <img src=\"nothere.png\"> <img src='nothere.png'>"_s));

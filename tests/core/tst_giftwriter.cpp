@@ -1,17 +1,22 @@
 // The questions in GIFT over a table of blanks that hold every character GIFT
-// reads as syntax, markup and text a teacher types. Each file is also written
-// into the folder named by VOPRONIK_GIFT_FILES with index.json listing the
-// blank's title and questions, for check_gift_files.py to read back as Moodle
-// would.
+// reads as syntax, markup and text a teacher types, and pictures taken in as
+// for the page. Each file is also written into the folder named by
+// VOPRONIK_GIFT_FILES with index.json listing the blank's title and
+// questions (with the pictures inside), and the picture files the questions
+// carry beside it, for check_gift_files.py to read back as Moodle would.
 
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/module1.h"
 #include "lms/giftwriter.h"
+#include "pictures/embeddedpictures.h"
 #include "support/fixtures.h"
+#include "support/picturefiles.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,13 +50,13 @@ Module1 stateFor(const QString& title, const QStringList& lines, int count)
     return state;
 }
 
-QJsonObject indexEntry(const QString& file, const Module1& state)
+QJsonObject indexEntry(const QString& file, const Module1& state, const GiftItems& items)
 {
     QJsonArray questions;
     for (int q = 0; q < state.QuestionCount; ++q) {
         QJsonArray texts;
         for (int slot = 1; slot <= 4; ++slot)
-            texts.append(state.Items[4 * q + slot]);
+            texts.append(items[4 * q + slot]);
         questions.append(texts);
     }
     return {{u"file"_s, file}, {u"title"_s, state.TestTitle}, {u"questions"_s, questions}};
@@ -69,11 +74,15 @@ private Q_SLOTS:
     void escaping();
     void blanksReadBack_data();
     void blanksReadBack();
+    void picturesReadBack_data();
+    void picturesReadBack();
     void exampleGivesTheGoldenFile();
 
 private:
-    // Writes the file for the Python reader and lists it with its blank.
-    void keepForTheReader(const QByteArray& gift, const Module1& state);
+    // Writes the file for the Python reader and lists it with its blank, and
+    // with the picture files whose bytes its questions carry.
+    void keepForTheReader(const QByteArray& gift, const Module1& state, const GiftItems& items,
+                          const QStringList& pictures = {});
 
     std::optional<QTemporaryDir> scratch_;
     QString folder_;
@@ -97,11 +106,22 @@ void TestGiftWriter::cleanupTestCase()
     writeBytes(folder_ + u"/index.json"_s, QJsonDocument(index_).toJson());
 }
 
-void TestGiftWriter::keepForTheReader(const QByteArray& gift, const Module1& state)
+void TestGiftWriter::keepForTheReader(const QByteArray& gift, const Module1& state,
+                                      const GiftItems& items, const QStringList& pictures)
 {
-    const QString file = QString::number(index_.size() + 1) + u".gift.txt"_s;
+    const QString number = QString::number(index_.size() + 1);
+    const QString file = number + u".gift.txt"_s;
     writeBytes(folder_ + u'/' + file, gift);
-    index_.append(indexEntry(file, state));
+    QJsonObject entry = indexEntry(file, state, items);
+    QJsonArray copies;
+    for (const QString& picture : pictures) {
+        const QString copy = number + u'-' + QString::number(copies.size() + 1) + u'-' +
+                             QFileInfo(picture).fileName();
+        QVERIFY(QFile::copy(picture, folder_ + u'/' + copy));
+        copies.append(copy);
+    }
+    entry.insert(u"pictures"_s, copies);
+    index_.append(entry);
 }
 
 void TestGiftWriter::escaping_data()
@@ -205,7 +225,7 @@ void TestGiftWriter::blanksReadBack()
     QFETCH(QStringList, lines);
     QFETCH(int, count);
     const Module1 state = stateFor(title, lines, count);
-    const QByteArray gift = renderGift(state);
+    const QByteArray gift = renderGift(state, state.Items);
 
     QStringDecoder strictUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = strictUtf8.decode(gift);
@@ -216,7 +236,65 @@ void TestGiftWriter::blanksReadBack()
     // Five lines a question and an empty one between questions.
     QCOMPARE(gift.count('\n'), count == 0 ? 0 : 6 * count - 1);
     QCOMPARE(decoded.count(u"\r\n::"_s) + (decoded.startsWith(u"::"_s) ? 1 : 0), count);
-    keepForTheReader(gift, state);
+    keepForTheReader(gift, state, state.Items);
+}
+
+// A blank's folder holds a picture of each format; the blank's markup names
+// them as a teacher does. The file carries each picture the page would
+// carry, as the same data: URI, and names the file where the page does.
+void TestGiftWriter::picturesReadBack_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("carried"); // the files whose bytes the questions carry
+
+    QStringList inQuestion = blankLines(1);
+    inQuestion[0] = u"Что на картинке? <img src=\"pic.png\" alt=\"Картинка: 3 × 2\">"_s;
+    QTest::newRow("in a question") << inQuestion << QStringList{u"pic.png"_s};
+
+    QStringList inAnswer = blankLines(2);
+    inAnswer[5] = u"<IMG SRC='pic.gif' ALT='верно'>"_s;
+    inAnswer[7] = u"<img src=pic.svg>"_s;
+    QTest::newRow("in answers, right and wrong")
+        << inAnswer << QStringList{u"pic.gif"_s, u"pic.svg"_s};
+
+    QStringList everywhere = blankLines(2);
+    for (int line = 0; line < 8; ++line) {
+        const PictureFile& file = pictureFiles()[line % pictureFiles().size()];
+        everywhere[line] =
+            u"<img src=\""_s + file.name + u"\" alt=\"a=b: {c}\"> № "_s + QString::number(line);
+    }
+    QStringList eachFile;
+    for (int line = 0; line < 8; ++line)
+        eachFile.append(pictureFiles()[line % pictureFiles().size()].name);
+    QTest::newRow("every format, in every line") << everywhere << eachFile;
+
+    QStringList left = blankLines(1);
+    left[0] = u"<img src=\"nothere.png\"> <img src=\"http://example.org/a.png\">"_s;
+    left[1] = u"<img src=\"../pic.png\">"_s;
+    QTest::newRow("not taken, left as written") << left << QStringList();
+}
+
+void TestGiftWriter::picturesReadBack()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, carried);
+    QTemporaryDir blankFolder;
+    QVERIFY(blankFolder.isValid());
+    for (const PictureFile& file : pictureFiles())
+        writeBytes(blankFolder.filePath(file.name), file.bytes);
+    Module1 state = stateFor(u"Картинки"_s, lines, static_cast<int>(lines.size() / 4));
+    state.WorkFolder = withTrailingSeparator(blankFolder.path());
+    const PagePictures pictures = takePictures(state);
+
+    const QString gift = QString::fromUtf8(renderGift(state, pictures.items));
+    for (const QString& item : pictures.items)
+        QVERIFY(gift.contains(giftEscaped(item)));
+    QCOMPARE(gift.count(u"data\\:image/"_s), carried.size());
+    QVERIFY(!gift.contains(u"data:"_s));
+    QStringList carriedPaths;
+    for (const QString& file : carried)
+        carriedPaths.append(blankFolder.filePath(file));
+    keepForTheReader(gift.toUtf8(), state, pictures.items, carriedPaths);
 }
 
 void TestGiftWriter::exampleGivesTheGoldenFile()
@@ -236,9 +314,9 @@ void TestGiftWriter::exampleGivesTheGoldenFile()
     state.QuestionCount = static_cast<qint16>(state.LineCount / 4);
     QCOMPARE(state.QuestionCount, qint16(5));
 
-    const QByteArray gift = renderGift(state);
+    const QByteArray gift = renderGift(state, state.Items);
     QCOMPARE(gift, readBytes(testData(u"golden/powers-and-formulas.gift.txt"_s)));
-    keepForTheReader(gift, state);
+    keepForTheReader(gift, state, state.Items);
 }
 
 QTEST_GUILESS_MAIN(TestGiftWriter)

@@ -31,7 +31,7 @@ constexpr int ResultBlockLines = 13;
 constexpr int ScriptLines = 28;
 constexpr int TailLines = 5;
 // The script's part that talks to an LMS, after the check.
-constexpr int LmsScriptLines = 101;
+constexpr int LmsScriptLines = 147;
 // The script's part that writes the result text and runs the block.
 constexpr int ResultScriptLines = 179;
 

@@ -232,7 +232,7 @@ void TestFaultyFiles::lockedGiftWriteKeepsEveryFile()
     state_.PageName = u"Физика"_s;
     parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
     state_.QuestionCount = 2;
-    const FileWrite written = WriteGift(state_);
+    const FileWrite written = WriteGift(state_, state_.Items);
     QVERIFY(!written.ok);
     QVERIFY(!written.error.isEmpty());
     verifyOldFilesKept();

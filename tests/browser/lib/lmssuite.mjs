@@ -14,11 +14,15 @@
 import { after, it } from 'node:test';
 import assert from 'node:assert/strict';
 
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
 import { PAGE_NAMES } from './env.mjs';
 import { scormAgainVersion, startLmsServer } from './lmshost.mjs';
 
 const CASE_TIMEOUT = { timeout: 60000 };
-const SENT = 'Результат отправлен в курс; засчитывается эта проверка.';
+const SENT = 'Результат отправлен в курс: эта проверка — итог этой попытки.';
 const NOT_SENT = 'Результат не удалось отправить в курс; сообщите преподавателю.';
 const NO_LINK = 'Результат не удалось отправить в курс: нет связи с курсом. Закройте тест и откройте его в курсе снова.';
 const GRADED = 'Результат уже засчитан в курсе; эта проверка его не меняет.';
@@ -26,11 +30,17 @@ const REVIEW = 'Это просмотр теста: результат в кур
 const NO_CREDIT = 'Эта попытка не оценивается: результат в курс не отправляется.';
 const SESSION_TIME = /^(\d{4}):(\d\d):(\d\d)\.(\d\d)$/;
 const WAIT_MS = 5000;
+// The report's text of each answer of «Степени и формулы», by its markup.
+const GOLDEN_INTERACTIONS = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'data', 'golden',
+                                      'powers-and-formulas.interactions.json');
 
 // host: how the host page shows the page (see lmshost.mjs); lms: what the
 // page does with the runtime ('graded': the first check goes to it,
 // 'ungraded': the page reads and finishes only, 'absent': no call but a
-// refused initialize); note: the line the first check adds.
+// refused initialize); note: the line the first check adds. An ungraded
+// attempt's finish (the calls at the first check, a plain finish unless
+// told) and status (that of the earlier session unless told) are what the
+// page leaves.
 // Marks as in pagesuite.mjs: R right, W and V wrong, '-' left blank.
 const CASES = [
     { name: 'in a frame of an LMS', page: 'three', first: 'RR-', second: 'RRR',
@@ -52,9 +62,17 @@ const CASES = [
     { name: 'reviewed in a frame of an LMS', page: 'one', first: 'R', second: 'W',
       host: { where: 'frame', apiAt: 'host', cmi: { core: { lesson_status: 'incomplete', lesson_mode: 'review' } } },
       lms: 'ungraded', note: REVIEW },
+    // A fresh attempt without credit: the finish would complete it, so the
+    // page leaves without finishing.
     { name: 'launched without credit by an LMS into a window of its own', page: 'three', first: 'RW-', second: 'RRR',
       host: { where: 'window', apiAt: 'host', cmi: { core: { credit: 'no-credit' } } },
-      lms: 'ungraded', note: NO_CREDIT },
+      lms: 'ungraded', note: NO_CREDIT, finish: [], status: 'not attempted' },
+    // Moodle's Preview: a fresh attempt in browse mode is marked browsed
+    // before the finish, so no player takes it as completed.
+    { name: 'previewed (browse mode) in a frame of an LMS', page: 'three', first: 'RW-', second: 'RRR',
+      host: { where: 'frame', apiAt: 'host', cmi: { core: { lesson_mode: 'browse', credit: 'no-credit' } } },
+      lms: 'ungraded', note: REVIEW,
+      finish: [['LMSSetValue', 'cmi.core.lesson_status', 'browsed'], ['LMSFinish', '']], status: 'browsed' },
 ];
 
 async function waitUntil(what, condition) {
@@ -244,18 +262,32 @@ export function lmsCases(ctx) {
         const firstRun = await ctx.acceptedCheck(c.first, 'first check');
         assertFirstLog(firstRun, c.first, c.note, 'first check');
         const checked = await s().evaluateTop(readRuntime);
-        assert.deepEqual(callsOf(checked.calls.slice(atLoad.calls.length)), [['LMSFinish', '']], 'calls at the first check');
+        const finish = c.finish ?? [['LMSFinish', '']];
+        assert.deepEqual(callsOf(checked.calls.slice(atLoad.calls.length)), finish, 'calls at the first check');
+        assert.ok(checked.calls.every(call => call.answer === 'true' || call.name === 'LMSGetValue'),
+                  `the runtime refused ${JSON.stringify(checked.calls.filter(call => call.answer !== 'true'))}`);
 
         await secondCheck(layout, c, firstRun);
-        await waitUntil('the finish\'s commit reached the server', () => run.commits.length >= 1);
+        const finished = finish.length > 0;
+        if (finished)
+            await waitUntil('the finish\'s commit reached the server', () => run.commits.length >= 1);
         const later = await s().evaluateTop(readRuntime);
         assert.deepEqual(later.calls, checked.calls, 'the second check called the LMS');
         assert.deepEqual(later.score, atLoad.score, 'the score the runtime holds');
-        if (c.host.cmi.core.lesson_status)
-            assert.equal(later.status, c.host.cmi.core.lesson_status, 'the status the runtime holds');
-        assert.equal(run.commits.length, 1, 'commits beside the finish\'s');
-        assert.deepEqual(Object.values(run.commits[0].cmi.interactions), [], 'interactions committed');
+        const status = c.status ?? c.host.cmi.core.lesson_status;
+        assert.equal(later.status, status, 'the status the runtime holds');
+        assert.equal(run.commits.length, finished ? 1 : 0, 'commits beside the finish\'s');
+        if (finished) {
+            assert.deepEqual(Object.values(run.commits[0].cmi.interactions), [], 'interactions committed');
+            assert.equal(run.commits[0].cmi.core.lesson_status, status, 'the status the finish committed');
+        }
         assert.deepEqual(complaints(later), [], 'the runtime complained');
+    }
+
+    // Inside a course the grade goes there: the page offers no second road.
+    async function assertResultBlock(shown, what) {
+        const hidden = await s().evaluate(() => document.getElementById('resultBlock').hidden);
+        assert.equal(hidden, !shown, `${what}: the block «Отправить результат учителю» ${shown ? 'hidden' : 'shown'}`);
     }
 
     const SAYS = {
@@ -280,6 +312,8 @@ export function lmsCases(ctx) {
                     await lmsAbsent(c);
                 if (c.lms === 'absent')
                     assert.equal(run.commits.length, 0, 'commits reached the server');
+                // Alone, as where the LMS's window cannot be reached, the block is there.
+                await assertResultBlock(c.lms === 'absent' && !c.host.initializedByHost, 'after the checks');
                 assert.deepEqual(await s().errors(), [], 'script errors');
             } finally {
                 await s().useTop();
@@ -316,6 +350,33 @@ export function lmsCases(ctx) {
         assert.equal(run.commits.at(-1).cmi.core.lesson_status, 'incomplete', 'status the finish committed');
         assert.equal(run.commits.at(-1).cmi.core.score.raw, '', 'score the finish committed');
         assert.deepEqual(complaints(runtime), [], 'the runtime complained');
+    });
+
+    // The report tells apart what only markup tells apart on the page: the
+    // engine's own parser builds the labels the texts are read from.
+    it('example2.htm (Степени и формулы) in a frame of an LMS: the report\'s answers as its golden file lists them', CASE_TIMEOUT, async () => {
+        const golden = JSON.parse(readFileSync(GOLDEN_INTERACTIONS, 'utf8'));
+        server ??= await startLmsServer(ctx.pagesDir);
+        const run = server.host('example2', { where: 'frame', apiAt: 'host' });
+        await open(run, { where: 'frame' });
+        try {
+            const markups = await s().evaluate(count => {
+                const markup = id => document.getElementById(id).parentNode.innerHTML.replace(/^<input[^>]*>/i, '');
+                return Array.from({ length: count }, (_, q) => [1, 2, 3].map(r => markup(`R${q}${r}`)));
+            }, golden.length);
+            for (let q = 0; q < golden.length; q++)
+                await s().click(`R${q}1`);
+            await s().press('anyCheck', 'accept', 2);
+            await waitUntil('three commits reached the server', () => run.commits.length >= 3);
+            const reported = committedRecord(run.commits[1]).interactions;
+            const textOf = (q, markup) => golden[q].find(([written]) => written === markup)?.[1];
+            assert.deepEqual(reported.map(i => i.student_response), markups.map((m, q) => textOf(q, m[0])),
+                             'the answers chosen, the first of each question');
+            assert.deepEqual(reported.map(i => i.pattern), golden.map(answers => answers[0][1]), 'the right answers');
+            assert.deepEqual(await s().errors(), [], 'script errors');
+        } finally {
+            await s().useTop();
+        }
     });
 
     after(async () => {

@@ -11,7 +11,7 @@ import path from 'node:path';
 import vm from 'node:vm';
 
 const SCRIPT = /<SCRIPT language=JavaScript>\r\n([\s\S]*?)<\/SCRIPT>/;
-const RADIO = /<INPUT id=R(\d+)([123]) type=radio name=radio\d+>([\s\S]*?)<\/LABEL>/g;
+const RADIO = /(<INPUT id=R(\d+)([123]) type=radio name=radio\d+>)([\s\S]*?)<\/LABEL>/g;
 const KEY = /^var k=\[([\d,]*)\]\r$/m;
 const TITLE = /<title>([\s\S]*?)<\/title>/;
 const COUNT = /^(var a=0, i=0, l="", vop=)\s*(\d+)(, osh=vop, n=0)\r$/m;
@@ -24,29 +24,91 @@ export function pagesFolder() {
     return folder;
 }
 
-function decodeText(html) {
-    return html.replace(/<[^<>]*>/g, '')
-        .replace(/&#(\d+);/g, (_, code) => String.fromCodePoint(Number(code)))
-        .replace(/&nbsp;/g, '\u00a0').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+const NAMED = { nbsp: '\u00a0', lt: '<', gt: '>', amp: '&', quot: '"', apos: "'", minus: '\u2212' };
+
+export function decodeReferences(text) {
+    return text.replace(/&(?:#(\d+)|#x([0-9a-f]+)|([a-z]+));/gi, (whole, decimal, hex, name) => {
+        if (decimal || hex)
+            return String.fromCodePoint(parseInt(decimal ?? hex, decimal ? 10 : 16));
+        return NAMED[name] ?? whole;
+    });
 }
 
-// A page as the writer wrote it: its script, question count, key, and the
-// text of each answer's label by the radio's id.
+function decodeText(html) {
+    return decodeReferences(html.replace(/<[^<>]*>/g, ''));
+}
+
+// Markup as a browser's parser builds it, for the markup the tests write:
+// elements by name, void ones empty, an end tag closing up to its start tag
+// (a stray one ignored), text with its references decoded, comments.
+const VOID = new Set(['AREA', 'BASE', 'BR', 'COL', 'EMBED', 'HR', 'IMG', 'INPUT', 'LINK', 'META', 'SOURCE', 'TRACK', 'WBR']);
+const TOKEN = /<!--[\s\S]*?-->|<(\/?)([a-z][a-z0-9]*)\b(?:[^>"']|"[^"]*"|'[^']*')*>|[^<]+|</gi;
+
+function textNode(text) {
+    return { nodeType: 3, nodeName: '#text', nodeValue: text, childNodes: [], get textContent() { return text; } };
+}
+
+function elementNode(name) {
+    const node = {
+        nodeType: 1, nodeName: name.toUpperCase(), childNodes: [],
+        get textContent() { return node.childNodes.map(child => child.textContent).join(''); },
+    };
+    return node;
+}
+
+export function parseMarkup(html, rootName = 'LABEL') {
+    const root = elementNode(rootName);
+    const open = [root];
+    for (const [token, closing, tag] of html.matchAll(TOKEN)) {
+        const parent = open.at(-1);
+        if (token.startsWith('<!--')) {
+            parent.childNodes.push({ nodeType: 8, nodeName: '#comment', childNodes: [], textContent: '' });
+        } else if (!tag) {
+            parent.childNodes.push(textNode(decodeReferences(token)));
+        } else if (closing) {
+            const at = open.findLastIndex(node => node.nodeName === tag.toUpperCase());
+            if (at > 0)
+                open.length = at;
+        } else {
+            const element = elementNode(tag);
+            parent.childNodes.push(element);
+            if (!VOID.has(element.nodeName) && !token.endsWith('/>'))
+                open.push(element);
+        }
+    }
+    return root;
+}
+
+// A page as the writer wrote it: its script, question count, key, and by
+// the radio's id the text of each answer's label and its markup after the
+// radio.
 export function readPage(name) {
     const html = readFileSync(path.join(pagesFolder(), `${name}.htm`), 'latin1');
     const script = SCRIPT.exec(html)?.[1];
     if (!script)
         throw new Error(`${name}.htm has no script block`);
     const labels = {};
-    for (const [, q, r, text] of html.matchAll(RADIO))
-        labels[`R${q}${r}`] = decodeText(text);
+    const markups = {};
+    for (const [, , q, r, markup] of html.matchAll(RADIO)) {
+        labels[`R${q}${r}`] = decodeText(markup);
+        markups[`R${q}${r}`] = markup;
+    }
     return {
         script,
         title: decodeText(TITLE.exec(html)?.[1] ?? '').replace(/\s+/g, ' ').trim(),
         questionCount: Number(COUNT.exec(script)[2]),
         key: KEY.exec(script)[1].split(',').filter(Boolean).map(Number),
         labels,
+        markups,
     };
+}
+
+// The same page with some answers' markup replaced, by the radio's id.
+export function withMarkups(page, markups) {
+    const labels = { ...page.labels };
+    for (const [id, markup] of Object.entries(markups))
+        labels[id] = decodeText(markup);
+    return { ...page, labels, markups: { ...page.markups, ...markups } };
 }
 
 // The same page with the writer's dynamic lines as for another count and key,
@@ -60,8 +122,11 @@ export function withQuestions(page, key) {
 function fakeDocument(page) {
     const byId = { anyCheck: { id: 'anyCheck', onclick: null } };
     const byName = { rez: { name: 'rez', value: '' } };
-    for (const [id, text] of Object.entries(page.labels))
-        byId[id] = { id, checked: false, parentNode: { tagName: 'LABEL', textContent: text } };
+    // Each radio inside its label, the answer's markup after it.
+    for (const id of Object.keys(page.labels)) {
+        const label = parseMarkup(`<INPUT id=${id} type=radio>${page.markups[id]}`);
+        byId[id] = Object.assign(label.childNodes[0], { id, checked: false, parentNode: label });
+    }
     for (let q = 0; q < page.questionCount; q++)
         byName[`rem${q}`] = { name: `rem${q}`, value: ' Не проверено' };
     // The block for sending the result (result.js), hidden until a check.
@@ -99,8 +164,20 @@ function fakeDocument(page) {
     };
 }
 
+// The parent of a frame nested depth frames deep, the API in the top one.
+function windowsUp(depth, api) {
+    const top = { API: api };
+    top.parent = top;
+    let w = top;
+    for (let up = 1; up < depth; up++)
+        w = { parent: w };
+    return w;
+}
+
 // A window of the page's frame or window. options:
-//   api: placed as window.API at apiAt ('window', 'parent' or 'opener'),
+//   api: placed as window.API at apiAt: 'window', 'parent', 'opener', or
+//        'parent N' (N frames up) or 'opener's parent N' (the opener's
+//        window is a frame, the API N frames above it),
 //   confirm: the answer of the check's question (true unless told),
 //   now: the clock's start in ms.
 // The script runs on load; check(plan) marks as the plan says (R right,
@@ -134,16 +211,13 @@ export function loadPage(page, options = {}) {
     window.parent = window;
     if (api && apiAt === 'window')
         window.API = api;
-    if (api && apiAt === 'parent') {
-        const parent = { API: api };
-        parent.parent = parent;
-        window.parent = parent;
-    }
-    if (api && apiAt === 'opener') {
-        const opener = { API: api };
-        opener.parent = opener;
-        window.opener = opener;
-    }
+    const [where, depth = 1] = apiAt.split(/ (?=\d+$)/);
+    if (api && where === 'parent')
+        window.parent = windowsUp(Number(depth), api);
+    if (api && where === 'opener')
+        window.opener = windowsUp(1, api);
+    if (api && where === 'opener\'s parent')
+        window.opener = windowsUp(Number(depth) + 1, api);
     const context = vm.createContext(window);
     vm.runInContext(page.script, context, { filename: 'page-script.js' });
 
