@@ -5,9 +5,10 @@
 # into a Content-Security-Policy that lets only those scripts run, each named
 # by the SHA-256 of its text.
 #
-# Under file:// Chromium and WebKit match no hash to a script loaded from a
-# file, with or without an integrity attribute, and 'self' there admits any
-# local file; an inline script they do match by its hash.
+# Under file:// 'self' admits every local file, in Chromium, Firefox and
+# WebKit alike, and Chromium and WebKit match no hash to a script loaded from
+# a file, with or without an integrity attribute; an inline script all three
+# match by its hash.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR OR NOT OUTPUT_DIR)
