@@ -148,7 +148,8 @@ install(FILES ${example_blanks} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The teacher's manual, one folder that opens in any browser, its pictures beside
 # it; registered with doc-base, so Debian's documentation browsers list it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)
-# Beside it the results page, which the manual links to, with its scripts.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/results/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/results)
+# Beside it the results page, which the manual links to, with its scripts, as
+# the build made it (results/CMakeLists.txt).
+install(DIRECTORY ${VOPRONIK_RESULTS_PAGE_DIR}/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/results)
 vopronik_install_with_docdir(${dist_source}/vopronik-manual.doc-base vopronik-manual
     ${CMAKE_INSTALL_DATADIR}/doc-base)

@@ -127,7 +127,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${CMAKE_COMMAND} -E copy ${example_blanks} ${stage}/Вопроник/examples
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/manual
             ${stage}/Вопроник/manual
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/results
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${VOPRONIK_RESULTS_PAGE_DIR}
             ${stage}/Вопроник/results
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${licenses_notes}
             ${stage}/Вопроник/licenses
@@ -142,6 +142,7 @@ add_custom_command(OUTPUT ${setup} ${portable} ${source_zip}
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
             --prefix=vopronik-${PROJECT_VERSION}/ --output=${source_zip} HEAD
     DEPENDS vopronik vopronik_uninstall ${windows_dir}/setup.nsi ${example_blanks} ${teacher_pages}
+            vopronik_results_page ${VOPRONIK_RESULTS_PAGE_DIR}/results.html
             ${VOPRONIK_QT_TRANSLATION}
             ${licenses_notes} ${PROJECT_SOURCE_DIR}/LICENSE
             ${license_page}

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,30 @@ const QString Missing = u"нет такого файла"_s;
 const QString NotPicture = u"не картинка PNG, JPEG, GIF, WebP или SVG"_s;
 const QString TooLarge = u"файл больше 2 МБ"_s;
 const QString PictureRule = u"img { max-width: 100%; height: auto }"_s;
+
+// 2 MiB, as «файл больше 2 МБ» says: written out, not taken from
+// MaxPictureBytes, so that a bound changed by mistake fails here.
+constexpr qint64 TwoMiB = 2'097'152;
+
+// The GIF of 1987, which has no extensions: pic.gif less its graphic
+// control block, 5 × 4 as well.
+const QByteArray Gif87a =
+    QByteArray::fromBase64("R0lGODdhBQAEAPAAACCgQAAAACwAAAAABQAEAAACBISPmQUAOw==");
+
+QByteArray riffChunk(const QByteArray& id, const QByteArray& body)
+{
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(body.size()), size.data());
+    return id + size + body;
+}
+
+// RIFF files of other forms than WebP: a WAV of four silent samples, and
+// an AVI's header.
+const QByteArray Wav = riffChunk(
+    "RIFF", "WAVE" + riffChunk("fmt ", QByteArray::fromHex("01000100401f0000401f000001000800")) +
+                riffChunk("data", "\x80\x80\x80\x80"));
+const QByteArray Avi =
+    riffChunk("RIFF", "AVI " + riffChunk("LIST", "hdrl" + riffChunk("avih", QByteArray(56, '\0'))));
 
 // A real PNG that only a page reaching out of the blank's folder could hold.
 const QByteArray SecretPicture = pictureFile(u"image/png"_s).bytes + "SECRET-OUTSIDE-THE-FOLDER";
@@ -43,6 +68,7 @@ QHash<QString, QString> mediaTypes()
     types.insert(u"моя карта.png"_s, u"image/png"_s);
     types.insert(u"a&b.png"_s, u"image/gif"_s);
     types.insert(u"sub/leaf.gif"_s, u"image/gif"_s);
+    types.insert(u"old.gif"_s, u"image/gif"_s);
     types.insert(u"bound.png"_s, u"image/png"_s);
     types.insert(u"photo.jpg"_s, u"image/png"_s);
     types.insert(u"drawing"_s, u"image/svg+xml"_s);
@@ -59,11 +85,11 @@ QByteArray pngOfSize(qint64 size)
 
 } // namespace
 
-// Each case generates a page of two questions from a blank whose first
-// question (or its right answer) holds the markup, in a working folder that
+// Each case generates a page of two questions from a blank one line of which
+// (the first question, mostly) holds the markup, in a working folder that
 // sits beside a secret picture: every picture file there, a sub-folder, a
-// text file and an HTML file named as pictures, and pictures at and past the
-// bound.
+// text file, an HTML file and sound and video named as pictures, and
+// pictures at and past the bound.
 class TestEmbeddedPictures : public CoreFixture {
     Q_OBJECT
 
@@ -102,8 +128,11 @@ void TestEmbeddedPictures::init()
     writeBytes(path(u"plain.svg"_s), "<svg width=\"7\" height=\"6\"></svg>\n");
     writeBytes(path(u"text.png"_s), "just some text, not a picture\r\n");
     writeBytes(path(u"page.svg"_s), "<html><body>not a drawing</body></html>\r\n");
-    writeBytes(path(u"bound.png"_s), pngOfSize(MaxPictureBytes));
-    writeBytes(path(u"big.png"_s), pngOfSize(MaxPictureBytes + 1));
+    writeBytes(path(u"old.gif"_s), Gif87a);
+    writeBytes(path(u"sound.webp"_s), Wav);
+    writeBytes(path(u"film.webp"_s), Avi);
+    writeBytes(path(u"bound.png"_s), pngOfSize(TwoMiB));
+    writeBytes(path(u"big.png"_s), pngOfSize(TwoMiB + 1));
     if (!onWindows()) {
         // Windows makes shortcuts here, not links; its rows say so.
         QVERIFY(QFile::link(outside_->filePath(u"secret.png"_s), path(u"link.png"_s)));
@@ -134,7 +163,9 @@ QString TestEmbeddedPictures::withFolders(QString text) const
 void TestEmbeddedPictures::pagesCarryTheirPictures_data()
 {
     QTest::addColumn<QString>("markup");
-    QTest::addColumn<bool>("inAnswer");
+    // The blank's line that holds it: 0 the first question, 1 to 3 its answers, 4 to 7 the
+    // second's.
+    QTest::addColumn<int>("line");
     // The markup as the page must hold it, %1 standing for the taken file's data: URI.
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("taken");
@@ -143,60 +174,68 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
 
     for (const PictureFile& file : pictureFiles()) {
         QTest::addRow("%s", qPrintable(file.mediaType))
-            << u"Что на <img src=\""_s + file.name + u"\" alt=\"Картинка\">?"_s << false
+            << u"Что на <img src=\""_s + file.name + u"\" alt=\"Картинка\">?"_s << 0
             << u"Что на <img src=\"%1\" alt=\"Картинка\">?"_s << file.name << QString()
             << QString();
     }
-    QTest::newRow("in an answer") << u"<img src=\"pic.png\">"_s << true << u"<img src=\"%1\">"_s
+    QTest::newRow("in an answer") << u"<img src=\"pic.png\">"_s << 1 << u"<img src=\"%1\">"_s
                                   << u"pic.png"_s << QString() << QString();
+    QTest::newRow("in the second answer")
+        << u"<img src=\"pic.jpg\">"_s << 2 << u"<img src=\"%1\">"_s << u"pic.jpg"_s << QString()
+        << QString();
+    QTest::newRow("in the third answer") << u"<img src=\"pic.gif\">"_s << 3 << u"<img src=\"%1\">"_s
+                                         << u"pic.gif"_s << QString() << QString();
+    QTest::newRow("in the last question's third answer")
+        << u"<img src=\"pic.webp\">"_s << 7 << u"<img src=\"%1\">"_s << u"pic.webp"_s << QString()
+        << QString();
+    QTest::newRow("GIF87a") << u"<img src=\"old.gif\">"_s << 0 << u"<img src=\"%1\">"_s
+                            << u"old.gif"_s << QString() << QString();
     QTest::newRow("upper case, single quotes, > in a value")
-        << u"<IMG ALT='a > b' SRC='pic.gif' WIDTH=10>"_s << false
+        << u"<IMG ALT='a > b' SRC='pic.gif' WIDTH=10>"_s << 0
         << u"<IMG ALT='a > b' SRC='%1' WIDTH=10>"_s << u"pic.gif"_s << QString() << QString();
     QTest::newRow("unquoted, closed with a slash")
-        << u"<img src=pic.png />"_s << false << u"<img src=\"%1\" />"_s << u"pic.png"_s << QString()
+        << u"<img src=pic.png />"_s << 0 << u"<img src=\"%1\" />"_s << u"pic.png"_s << QString()
         << QString();
     QTest::newRow("spaces around =, tab before src")
-        << u"<img alt=x\tsrc = \"pic.png\" style=\"width: 5em\">"_s << false
+        << u"<img alt=x\tsrc = \"pic.png\" style=\"width: 5em\">"_s << 0
         << u"<img alt=x\tsrc = \"%1\" style=\"width: 5em\">"_s << u"pic.png"_s << QString()
         << QString();
     QTest::newRow("Cyrillic name with a space")
-        << u"<img src=\"моя карта.png\">"_s << false << u"<img src=\"%1\">"_s << u"моя карта.png"_s
+        << u"<img src=\"моя карта.png\">"_s << 0 << u"<img src=\"%1\">"_s << u"моя карта.png"_s
         << QString() << QString();
     QTest::newRow("percent escapes")
-        << u"<img src=\"%D0%BC%D0%BE%D1%8F%20%D0%BA%D0%B0%D1%80%D1%82%D0%B0.png\">"_s << false
+        << u"<img src=\"%D0%BC%D0%BE%D1%8F%20%D0%BA%D0%B0%D1%80%D1%82%D0%B0.png\">"_s << 0
         << u"<img src=\"%1\">"_s << u"моя карта.png"_s << QString() << QString();
-    QTest::newRow("&amp; in src") << u"<img src=\"a&amp;b.png\">"_s << false
-                                  << u"<img src=\"%1\">"_s << u"a&b.png"_s << QString()
-                                  << QString();
+    QTest::newRow("&amp; in src") << u"<img src=\"a&amp;b.png\">"_s << 0 << u"<img src=\"%1\">"_s
+                                  << u"a&b.png"_s << QString() << QString();
     QTest::newRow("numeric references in src")
-        << u"<img src=\"&#112;i&#x63;.png\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
+        << u"<img src=\"&#112;i&#x63;.png\">"_s << 0 << u"<img src=\"%1\">"_s << u"pic.png"_s
         << QString() << QString();
     QTest::newRow("spaces around the address")
-        << u"<img src=\"  pic.png \">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
-        << QString() << QString();
-    QTest::newRow("sub-folder") << u"<img src=\"sub/leaf.gif\">"_s << false << u"<img src=\"%1\">"_s
+        << u"<img src=\"  pic.png \">"_s << 0 << u"<img src=\"%1\">"_s << u"pic.png"_s << QString()
+        << QString();
+    QTest::newRow("sub-folder") << u"<img src=\"sub/leaf.gif\">"_s << 0 << u"<img src=\"%1\">"_s
                                 << u"sub/leaf.gif"_s << QString() << QString();
-    QTest::newRow("backslash") << u"<img src=\"sub\\leaf.gif\">"_s << false << u"<img src=\"%1\">"_s
+    QTest::newRow("backslash") << u"<img src=\"sub\\leaf.gif\">"_s << 0 << u"<img src=\"%1\">"_s
                                << u"sub/leaf.gif"_s << QString() << QString();
     QTest::newRow("dots that stay inside")
-        << u"<img src=\"./sub/../pic.png\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
+        << u"<img src=\"./sub/../pic.png\">"_s << 0 << u"<img src=\"%1\">"_s << u"pic.png"_s
         << QString() << QString();
     QTest::newRow("fragment and query")
-        << u"<img src=\"pic.svg#top\">"_s << false << u"<img src=\"%1\">"_s << u"pic.svg"_s
-        << QString() << QString();
-    QTest::newRow("the first src counts")
-        << u"<img src=\"pic.png\" src=\"pic.gif\">"_s << false
-        << u"<img src=\"%1\" src=\"pic.gif\">"_s << u"pic.png"_s << QString() << QString();
-    QTest::newRow("data-src is not src")
-        << u"<img data-src=\"pic.png\" src=\"pic.gif\">"_s << false
-        << u"<img data-src=\"pic.png\" src=\"%1\">"_s << u"pic.gif"_s << QString() << QString();
-    QTest::newRow("a PNG named .jpg")
-        << u"<img src=\"photo.jpg\">"_s << false << u"<img src=\"%1\">"_s << u"photo.jpg"_s
-        << QString() << QString();
-    QTest::newRow("SVG with a doctype, no extension")
-        << u"<img src=\"drawing\">"_s << false << u"<img src=\"%1\">"_s << u"drawing"_s << QString()
+        << u"<img src=\"pic.svg#top\">"_s << 0 << u"<img src=\"%1\">"_s << u"pic.svg"_s << QString()
         << QString();
-    QTest::newRow("at the bound") << u"<img src=\"bound.png\">"_s << false << u"<img src=\"%1\">"_s
+    QTest::newRow("the first src counts")
+        << u"<img src=\"pic.png\" src=\"pic.gif\">"_s << 0 << u"<img src=\"%1\" src=\"pic.gif\">"_s
+        << u"pic.png"_s << QString() << QString();
+    QTest::newRow("data-src is not src")
+        << u"<img data-src=\"pic.png\" src=\"pic.gif\">"_s << 0
+        << u"<img data-src=\"pic.png\" src=\"%1\">"_s << u"pic.gif"_s << QString() << QString();
+    QTest::newRow("a PNG named .jpg") << u"<img src=\"photo.jpg\">"_s << 0 << u"<img src=\"%1\">"_s
+                                      << u"photo.jpg"_s << QString() << QString();
+    QTest::newRow("SVG with a doctype, no extension")
+        << u"<img src=\"drawing\">"_s << 0 << u"<img src=\"%1\">"_s << u"drawing"_s << QString()
+        << QString();
+    QTest::newRow("at the bound") << u"<img src=\"bound.png\">"_s << 0 << u"<img src=\"%1\">"_s
                                   << u"bound.png"_s << QString() << QString();
 
     // Left as written and not reported: nothing local to take.
@@ -211,11 +250,11 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
     };
     for (const QString& markup : untouched)
         QTest::addRow("left: %s", qPrintable(markup))
-            << markup << false << markup << QString() << QString() << QString();
+            << markup << 0 << markup << QString() << QString() << QString();
 
     // Left as written and reported.
     const auto refused = [](const char* name, const QString& src, const QString& reason) {
-        QTest::newRow(name) << u"<img src=\""_s + src + u"\" alt=\"x\">"_s << false
+        QTest::newRow(name) << u"<img src=\""_s + src + u"\" alt=\"x\">"_s << 0
                             << u"<img src=\""_s + src + u"\" alt=\"x\">"_s << QString() << reason
                             << src;
     };
@@ -237,32 +276,34 @@ void TestEmbeddedPictures::pagesCarryTheirPictures_data()
         refused("link pointing outside", u"link.png"_s, Outside);
         refused("linked folder pointing outside", u"linked/secret.png"_s, Outside);
         QTest::newRow("link inside the folder")
-            << u"<img src=\"sub/inside.png\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
+            << u"<img src=\"sub/inside.png\">"_s << 0 << u"<img src=\"%1\">"_s << u"pic.png"_s
             << QString() << QString();
     }
     // Names differ in case alone only where the system tells them apart.
     if (onWindows()) {
         QTest::newRow("name in other case")
-            << u"<img src=\"PIC.PNG\">"_s << false << u"<img src=\"%1\">"_s << u"pic.png"_s
-            << QString() << QString();
+            << u"<img src=\"PIC.PNG\">"_s << 0 << u"<img src=\"%1\">"_s << u"pic.png"_s << QString()
+            << QString();
     } else {
         refused("name in other case", u"PIC.PNG"_s, Missing);
     }
     refused("text named .png", u"text.png"_s, NotPicture);
     refused("HTML named .svg", u"page.svg"_s, NotPicture);
     refused("SVG outside its namespace", u"plain.svg"_s, NotPicture);
+    refused("WAV named .webp", u"sound.webp"_s, NotPicture);
+    refused("AVI named .webp", u"film.webp"_s, NotPicture);
     refused("missing file", u"nothere.png"_s, Missing);
     refused("folder", u"sub"_s, Missing);
     refused("past the bound", u"big.png"_s, TooLarge);
     QTest::newRow("references decoded in the report")
-        << u"<img src='text.png?a=1&amp;b=2'>"_s << false << u"<img src='text.png?a=1&amp;b=2'>"_s
+        << u"<img src='text.png?a=1&amp;b=2'>"_s << 0 << u"<img src='text.png?a=1&amp;b=2'>"_s
         << QString() << NotPicture << u"text.png?a=1&b=2"_s;
 }
 
 void TestEmbeddedPictures::pagesCarryTheirPictures()
 {
     QFETCH(QString, markup);
-    QFETCH(bool, inAnswer);
+    QFETCH(int, line);
     QFETCH(QString, written);
     QFETCH(QString, taken);
     QFETCH(QString, reason);
@@ -271,7 +312,7 @@ void TestEmbeddedPictures::pagesCarryTheirPictures()
     written = withFolders(written);
     reported = withFolders(reported);
     QStringList lines = blankLines(2);
-    lines[inAnswer ? 1 : 0] = markup;
+    lines[line] = markup;
     const QString page = generated(lines);
 
     if (!taken.isEmpty())
@@ -280,7 +321,7 @@ void TestEmbeddedPictures::pagesCarryTheirPictures()
     // The questions for the bank carry what the page carries.
     const QString gift = QString::fromUtf8(fileBytes(u"Картинки.gift.txt"_s));
     QVERIFY2(gift.contains(giftEscaped(written)), qPrintable(giftEscaped(written).left(200)));
-    QCOMPARE(state_.Items[inAnswer ? 2 : 1], markup);
+    QCOMPARE(state_.Items[line + 1], markup);
 
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
     if (reason.isEmpty()) {

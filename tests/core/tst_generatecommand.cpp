@@ -513,16 +513,26 @@ void TestGenerateCommand::failedWriteIsReportedAndKeepsOldPage()
         state_.WorkFolder = folder_->path() + u'/' + u"я"_s.repeated(200) + u'/';
     if (fault == u"removed")
         state_.WorkFolder = folder_->path() + u"/gone/"_s;
+    // A picture the page would not carry, were there a page.
+    QStringList lines = blankLines(10);
+    lines[0] += u" <img src=\"nothere.png\">"_s;
     const QStringList before = folderEntries();
     if (fault == u"size limit") {
         if (!FileSizeLimit::Available)
             QSKIP("this system has no file size limit for a process");
         FileSizeLimit limit(1000);
-        generate(title, crlfText(blankLines(10)));
+        generate(title, crlfText(lines));
     } else {
-        generate(title, crlfText(blankLines(10)));
+        generate(title, crlfText(lines));
     }
-    const ScriptedPrompts::Shown& report = prompts_.shown().last();
+    // The page's failure is the one message: its pictures belong to no page.
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(std::count_if(shown.begin(), shown.end(),
+                           [](const ScriptedPrompts::Shown& dialog) {
+                               return dialog.kind == ScriptedPrompts::Shown::Kind::Message;
+                           }),
+             1);
+    const ScriptedPrompts::Shown& report = shown.last();
     QCOMPARE(report.caption, u"Error"_s);
     QCOMPARE(report.icon, Prompts::Icon::Information);
     const QString reportStart = u"Страница не записана: "_s +

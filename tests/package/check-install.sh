@@ -68,6 +68,10 @@ grep -qx "Index: /usr/share/doc/vopronik/manual/index.html" "$usr/share/doc-base
 for script in resultparser.js scoring.js tableexport.js results.js results.css; do
     [[ -s $usr/share/doc/vopronik/results/$script ]] || fail "the results page's $script is not installed"
 done
+# The page as the build made it: its scripts inline, under its policy.
+results_page=$usr/share/doc/vopronik/results/results.html
+grep -q '<meta http-equiv="Content-Security-Policy" content="script-src '"'sha256-" "$results_page" &&
+    ! grep -q '<script src=' "$results_page" || fail "the installed results page is not the one the build made"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$root/browsed.txt" >"$root/browser.sh"
 chmod +x "$root/browser.sh"
 # check_action ID RUSSIAN_NAME PATH: the action's command as the desktop runs it,

@@ -105,6 +105,9 @@ python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
 for file in results.html results.js resultparser.js scoring.js tableexport.js results.css; do
     expect_file "$program/results/$file"
 done
+# The page as the build made it: its scripts inline, under its policy.
+grep -q '<meta http-equiv="Content-Security-Policy" content="script-src '"'sha256-" "$program/results/results.html" &&
+    ! grep -q '<script src=' "$program/results/results.html" || fail "the installed results page is not the one the build made"
 # The licence summary names the Qt source beside the setup program: its version, each patch.
 qt_source=$(dirname "$setup")/qt-source
 for dsc in "$qt_source"/qt6-base_*.dsc; do

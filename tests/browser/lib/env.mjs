@@ -34,6 +34,16 @@ export function pageFolder() {
     return path.resolve(folder);
 }
 
+// The results page as the build makes it, with its scripts inline under its
+// policy (results/CMakeLists.txt), as CTest names it.
+export function builtResultsPage() {
+    const page = process.env.VOPRONIK_RESULTS_PAGE;
+    if (!page || !existsSync(page))
+        die(`set VOPRONIK_RESULTS_PAGE to the results page the build makes (build/results/built/results.html)${
+            page ? `: ${page} does not exist` : ''}`);
+    return path.resolve(page);
+}
+
 function executable(file) {
     try {
         accessSync(file, constants.X_OK);

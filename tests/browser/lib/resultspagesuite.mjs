@@ -1,13 +1,14 @@
-// The teacher's results page (results/results.html) from file://, as a
+// The teacher's results page from file://, as the build makes it and a
 // teacher uses it: test pages picked with the file chooser or dropped, the
 // students' messages pasted, the table read, copied and saved as CSV, and
-// printed where the engine prints.
+// printed where the engine prints; and what a hostile text can do there.
 //
 // Sessions add to the shape in pagesuite.mjs:
 //   pickFiles(selector, paths): the paths chosen in the file chooser of that input,
 //   pasteKeys(): Ctrl+V into the focused field, as a person pastes,
 //   reload(): the browser's reload of the page,
-//   downloadsTo(folder) where the engine's downloads can be sent to a folder, else null.
+//   downloadsTo(folder) where the engine's downloads can be sent to a folder, else null,
+// and from policysuite.mjs consoleMessages() and violationsBeforeLoad.
 
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,13 +17,16 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { freshDir, removeDir } from './env.mjs';
+import { builtResultsPage, freshDir, removeDir } from './env.mjs';
 import { flat, readPrinted } from './printed.mjs';
 import { axeSource, runAxe } from './studentsuite.mjs';
+import { RECORD_VIOLATIONS, readViolations } from './violations.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..', '..');
-const RESULTS_PAGE = pathToFileURL(path.join(root, 'results/results.html')).href;
+const RESULTS_PAGE = pathToFileURL(builtResultsPage()).href;
+// The source tree's page: its scripts in files of their own, and no policy.
+const UNGUARDED_PAGE = pathToFileURL(path.join(root, 'results/results.html')).href;
 const FIXTURES = path.join(root, 'tests/data/results');
 const CASE_TIMEOUT = { timeout: 60000 };
 const WAIT_MS = 5000;
@@ -57,6 +61,41 @@ const CHAT_TABLE = [
     ['Сидорова <img src=x onerror="window.injected=1">Анна', '7 «Б»', '', '', TIME, '3',
      'результат другой страницы этого теста (страница 3fa0c2d1 не выбрана): не засчитан'],
 ];
+
+// Markup that runs a script wherever nothing stops it, each piece setting
+// its marker on the top window: handlers that fire by themselves, one that a
+// click fires, a javascript: link clicked, and a <script> in a frame's
+// srcdoc, which runs where one written by innerHTML itself never does.
+const HOSTILE = '<img src=x onerror="top.hackedImage=1">' +
+    '<details open ontoggle="top.hackedToggle=1"><summary>s</summary></details>' +
+    '<b id="hostileHandler" onclick="top.hackedHandler=1">b</b>' +
+    '<a id="hostileLink" href="javascript:top.hackedLink=1">a</a>' +
+    '<iframe srcdoc="<script>top.hackedScript=1</script>"></iframe>' +
+    '<script>top.hackedInnerScript=1</script>';
+const HOSTILE_MARKERS = ['hackedHandler', 'hackedImage', 'hackedLink', 'hackedScript', 'hackedToggle'];
+const HOSTILE_CLICKS = ['hostileHandler', 'hostileLink'];
+// How long a blocked piece gets to run anyway; on the unguarded page every
+// piece runs well within it.
+const SETTLE_MS = 500;
+
+// Runs in the results page: the markers set, and the title, which a piece
+// could change too.
+function readHostile() {
+    return {
+        markers: Object.keys(window).filter(name => name.startsWith('hacked')).sort(),
+        title: document.title,
+    };
+}
+
+// Runs in the results page: the hostile markup written into an element, as a
+// careless change to the page's script would; true once it is in place.
+function writeMarkup(markup) {
+    const element = document.createElement('div');
+    element.id = 'written';
+    element.innerHTML = markup;
+    document.body.appendChild(element);
+    return document.getElementById('hostileLink') !== null;
+}
 
 // Runs in the results page: what the teacher reads there.
 function readResultsPage() {
@@ -254,6 +293,74 @@ export function resultsPageCases({ engine, session, prints }) {
         const status = await waitFor('the copy reported', async () => (await s.evaluate(readResultsPage)).status);
         assert.equal(status, 'Не удалось скопировать: выделите таблицу мышью и нажмите Ctrl+C.');
         assert.deepEqual(await s.errors(), [], 'script errors');
+    });
+
+    async function writeAndClick(markup) {
+        const s = session();
+        assert.equal(await s.evaluate(writeMarkup, markup), true, 'the markup was not written');
+        for (const id of HOSTILE_CLICKS)
+            await s.click(id);
+        await new Promise(resolve => setTimeout(resolve, SETTLE_MS));
+        return s.evaluate(readHostile);
+    }
+
+    // What the engine reported of the policy: kept and printed for the record.
+    async function reportedViolations() {
+        const s = session();
+        const reported = await s.evaluate(readViolations);
+        console.log(`# ${engine}: policy violations reported on the results page (${reported.length}):`);
+        for (const violation of reported)
+            console.log(`#   ${violation}`);
+        // Firefox gives its policy's reports as page errors.
+        if (s.consoleMessages) {
+            const pageErrors = (await s.errors()).filter(error => error.startsWith('page error:'));
+            const messages = [...await s.consoleMessages(), ...pageErrors];
+            console.log(`# ${engine}: the console and the page errors on the results page (${messages.length}):`);
+            for (const message of messages)
+                console.log(`#   ${message.replace(/\s+/g, ' ').slice(0, 300)}`);
+        }
+        return reported;
+    }
+
+    it(`results page in ${engine}: the hostile markup runs on a page without the policy, so none of it is a dud`,
+       CASE_TIMEOUT, async () => {
+        const s = session();
+        await s.load(UNGUARDED_PAGE);
+        const shown = await writeAndClick(HOSTILE);
+        assert.deepEqual(shown.markers, HOSTILE_MARKERS, 'markers set without the policy');
+    });
+
+    it(`results page in ${engine}: a hostile text, pasted or written into the page as markup, runs nothing`,
+       CASE_TIMEOUT, async () => {
+        const s = session();
+        await openWith(['botany.htm']);
+        if (!s.violationsBeforeLoad)
+            await s.runScript(RECORD_VIOLATIONS);
+        const before = await s.evaluate(readHostile);
+        assert.deepEqual(await s.errors(), [], 'script errors before any hostile text');
+        if (s.violationsBeforeLoad)
+            assert.deepEqual(await s.evaluate(readViolations), [], 'the page\'s own scripts were blocked');
+
+        // Through the paste area, as a name and as loose text of the chat.
+        const name = `Сидорова ${HOSTILE}Анна`;
+        await s.evaluate(paste, [`${HOSTILE}`, ...result({ name, answers: '2-1-1', claimed: '2 из 3 (67 %)', wrong: '2' })]
+            .join('\n'));
+        await new Promise(resolve => setTimeout(resolve, SETTLE_MS));
+        const pasted = await s.evaluate(readResultsPage);
+        assert.deepEqual(pasted.rows.map(row => row[0]), [name], 'the hostile name as the table shows it');
+        assert.deepEqual(await s.evaluate(readHostile), before, 'the pasted text ran');
+        assert.equal(await s.evaluate(() => document.getElementById('hostileLink')), null,
+                     'the pasted text became markup');
+
+        // Straight into an element's markup: the policy keeps it inert.
+        assert.deepEqual(await writeAndClick(HOSTILE), before, 'the markup written into the page ran');
+        assert.notDeepEqual(await reportedViolations(), [], 'no violation of the policy reported');
+
+        // The page's own scripts still work.
+        await s.evaluate(paste, result({ name: 'Петров Пётр', answers: '2-3-1', claimed: '3 из 3 (100 %)', wrong: 'нет' })
+            .join('\n'));
+        assert.deepEqual((await s.evaluate(readResultsPage)).rows.map(row => row.slice(0, 3)),
+                         [['Петров Пётр', '7 «Б»', '3 из 3']]);
     });
 
     if (prints) {
