@@ -176,7 +176,9 @@ function fakeTimers() {
 //   api: placed as window.API at apiAt ('window', 'parent' or 'opener'),
 //   confirm: the answer of the check's question (true unless told),
 //   now: the clock's start in ms,
-//   random: the page's Math.random.
+//   random: the page's Math.random,
+//   refill(byId, byName): what a browser that fills in a form again on a
+//     reload does to the page's elements before its script runs.
 // The script runs on load; check(plan) marks as the plan says (R right,
 // W and V the first and second wrong, '-' none) and presses the button;
 // handIn(places) marks the radio at each question's place in the page that
@@ -224,6 +226,7 @@ export function loadPage(page, options = {}) {
         opener.parent = opener;
         window.opener = opener;
     }
+    options.refill?.(byId, byName);
     const context = vm.createContext(window);
     if (options.random)
         vm.runInContext('Math', context).random = options.random;
@@ -262,6 +265,10 @@ export function loadPage(page, options = {}) {
                     byId[`R${q}${r}`].checked = String(r) === place;
             });
             for (const listener of byId.handIn.listeners.click ?? [])
+                listener({ type: 'click' });
+        },
+        click(id) {
+            for (const listener of byId[id].listeners.click ?? [])
                 listener({ type: 'click' });
         },
         // The questions as the list holds them now, each as its number in
