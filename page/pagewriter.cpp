@@ -152,7 +152,7 @@ constexpr auto PageEnd = std::to_array<QStringView>({
 struct KindLines {
     QStringView instruction;
     QStringView button;
-    bool resultFields;
+    bool resultFields = true;
 };
 
 KindLines kindLines(PageKind kind)

@@ -61,6 +61,14 @@ bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
     return written.ok;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    const FileWrite written = writeFileAtomically(path, bytes);
+    if (!written.ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
+    return written.ok;
+}
+
 bool writePage(const QString& folder, const QString& name, int questions)
 {
     Module1 state;
@@ -73,14 +81,8 @@ bool writePage(const QString& folder, const QString& name, int questions)
     state.TestTitle = QStringLiteral("Проверка знаний: %1 вопросов").arg(questions);
     state.PageName = name;
     const ArrangedTest test = testWithFixedDraws(state, state.Items);
-    for (const FileWrite& written :
-         {writeFileAtomically(pagePath(state), renderPage(test)), WriteKeylessPage(state, test)}) {
-        if (!written.ok) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(written.error));
-            return false;
-        }
-    }
-    return true;
+    return writeFile(pagePath(state), renderPage(test)) &&
+           writeFile(keylessPagePath(state), renderPage(test, PageKind::Keyless));
 }
 
 // The example blank as the editing window would hand it to the writer.
@@ -164,14 +166,6 @@ bool writePictureFiles(const QString& blankFolder)
     }
     writeBytes(blankFolder + u"/wide.svg"_s, svgPicture(900, 300));
     return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    const FileWrite written = writeFileAtomically(path, bytes);
-    if (!written.ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
-    return written.ok;
 }
 
 bool writePicturePages(const QString& folder)
