@@ -4,6 +4,7 @@
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"
 #include "support/heldfile.h"
+#include "support/hiddennames.h"
 #include "support/russianmessages.h"
 #include "support/zipentries.h"
 
@@ -88,6 +89,19 @@ QStringList linesStarting(const QString& page, const QString& start)
             found << line;
     }
     return found;
+}
+
+// Wine keeps a Windows name as UTF-8 on the host's file system, where the
+// ending's Cyrillic letters take two bytes each: there a name that Windows
+// takes at its limit cannot name the page without a key, which is reported.
+bool hostHoldsKeylessPage(const QString& name)
+{
+#ifdef Q_OS_WIN
+    if (wineMajorVersion() > 0)
+        return (name + u" (контрольная).htm.XXXXXX"_s).toUtf8().size() <= 255;
+#endif
+    Q_UNUSED(name);
+    return true;
 }
 
 // The page inside the package, or empty when the package holds no page.
@@ -407,7 +421,7 @@ void TestGenerateCommand::nameAtAndPastTheLimit_data()
 }
 
 // A name past the limit is asked for with a proposal that fits; taking it
-// writes the page and its package, which keep the whole title.
+// writes the page and the files beside it, which keep the whole title.
 void TestGenerateCommand::nameAtAndPastTheLimit()
 {
     QFETCH(QString, title);
@@ -418,15 +432,23 @@ void TestGenerateCommand::nameAtAndPastTheLimit()
         prompts_.queueText(name);
     prompts_.queueYesNo(false);
     generate(title, crlfText(blankLines(1)));
+    const bool keylessWritten = hostHoldsKeylessPage(name);
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
-    QCOMPARE(shown.size(), prompt.isEmpty() ? 2 : 3);
+    QCOMPARE(shown.size(), (prompt.isEmpty() ? 2 : 3) + (keylessWritten ? 0 : 1));
     if (!prompt.isEmpty()) {
         QCOMPARE(shown[1].text, prompt);
         QCOMPARE(shown[1].caption, NameCaption);
         QCOMPARE(shown[1].defaultAnswer, name);
     }
     QCOMPARE(shown.last().text, ViewQuestion);
-    QCOMPARE(folderEntries(), writtenFiles(name));
+    QStringList written = writtenFiles(name);
+    if (!keylessWritten) {
+        verifyFailureReport(shown[shown.size() - 2],
+                            u"Страница без ключа не записана: "_s +
+                                QDir::toNativeSeparators(keylessFile(name)));
+        written.removeOne(name + u" (контрольная).htm"_s);
+    }
+    QCOMPARE(folderEntries(), written);
     QVERIFY(decodedPage(pageFile(name)).contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
     const QByteArray manifest = zipEntries(packageFile(name)).value(u"imsmanifest.xml"_s);
     QCOMPARE(manifestTitles(manifest), (QStringList{title, title}));
