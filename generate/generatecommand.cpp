@@ -3,6 +3,7 @@
 #include "blank/filename.h"
 #include "blank/readfile.h"
 #include "generate/giftfile.h"
+#include "generate/keylesspagefile.h"
 #include "generate/packagefile.h"
 #include "generate/pagefile.h"
 #include "page/pagewriter.h"
@@ -50,7 +51,7 @@ std::optional<int> askQuestionCount(const Module1& state, Prompts& prompts)
 }
 
 // The longest of the files written under the page's name.
-constexpr QStringView LongestEnding = u".scorm.zip";
+constexpr QStringView LongestEnding = KeylessPageSuffix;
 
 // Why the name cannot name the files, as the name dialog asks for another; empty when it can.
 QString nameFault(const QString& name)
@@ -109,6 +110,16 @@ void writeGift(const Module1& state, const PagePictures& pictures, Prompts& prom
     if (!written.ok) {
         reportError(prompts, QStringLiteral("Файл GIFT не записан: "), giftPath(state),
                     written.error);
+    }
+}
+
+// Like the package: the page stays written, the teacher learns what is missing.
+void writeKeylessPage(const Module1& state, const ArrangedTest& test, Prompts& prompts)
+{
+    const FileWrite written = WriteKeylessPage(state, test);
+    if (!written.ok) {
+        reportError(prompts, QStringLiteral("Страница без ключа не записана: "),
+                    keylessPagePath(state), written.error);
     }
 }
 
@@ -189,5 +200,6 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
     reportRefusedPictures(pictures, services.prompts);
     writePackage(state, page, services.prompts);
     writeGift(state, pictures, services.prompts);
+    writeKeylessPage(state, test, services.prompts);
     offerToView(state, services);
 }

@@ -22,9 +22,10 @@ const QString SiteAddress = QStringLiteral(VOPRONIK_SITE_ADDRESS);
 const QString SiteLabel = QStringLiteral(VOPRONIK_SITE_LABEL);
 
 // The fixed lines of the page, in the order they are written; the lines that
-// carry the title, the site, the questions and the key are built between them.
-// The styles and the script's own lines are web code in files of their own
-// (style.css, check.js, lms.js, resulttext.js, result.js), made into
+// carry the title, the site, the questions and the key are built between them,
+// and so are the few that differ between the two kinds of page. The styles
+// and the script's own lines are web code in files of their own (style.css,
+// check.js, lms.js, handin.js, resulttext.js, result.js), made into
 // pagefragments.h at build time.
 
 constexpr auto PageStart = std::to_array<QStringView>({
@@ -70,7 +71,13 @@ constexpr auto TableStart = std::to_array<QStringView>({
     // The lightest pure green with a contrast of 4.5:1 on the panel's grey.
     u"<P><i><b><FONT color=\"#007400\">",
     u" - Пометьте точкой ответ, который вы считаете правильным.<br>",
-    u" - После прохождения теста нажмите кнопку «Проверка».",
+});
+
+constexpr QStringView CheckInstruction = u" - После прохождения теста нажмите кнопку «Проверка».";
+constexpr QStringView HandInInstruction =
+    u" - После прохождения теста нажмите кнопку «Сдать ответы». Результат сообщит учитель.";
+
+constexpr auto InstructionEnd = std::to_array<QStringView>({
     u"</FONT></b></i></P></TD>",
     u" <TD>",
     u"<p align=\"center\"><font color=\"#000080\" size=\"2\">Сайт автора ",
@@ -93,7 +100,12 @@ constexpr auto ListEnd = std::to_array<QStringView>({
     u"</LI>",
     u"</OL>",
     u"",
-    u"<INPUT id=anyCheck type=button value=\"Проверка\"> ",
+});
+
+constexpr QStringView CheckButton = u"<INPUT id=anyCheck type=button value=\"Проверка\"> ";
+constexpr QStringView HandInButton = u"<INPUT id=handIn type=button value=\"Сдать ответы\"> ";
+
+constexpr auto ResultsArea = std::to_array<QStringView>({
     u"<BR><BR><B id=rezCaption>Ваши результаты:</B><BR><TEXTAREA name=rez rows=3 cols=70 ",
     u"value=\"\" type=\"text\" readonly aria-labelledby=rezCaption></TEXTAREA>",
 });
@@ -105,7 +117,7 @@ constexpr auto ResultBlock = std::to_array<QStringView>({
     u"<p id=resultAsk>Впишите фамилию, имя и класс: по ним учитель найдёт ваш результат.</p>",
     u"<p><label for=resultName>Фамилия, имя</label><br><input id=resultName type=text size=40 "
     u"autocomplete=off></p>",
-    u"<p><label for=resultClass>Класс</label><br><input id=resultClass type=text size=10 "
+    u"<p><label for=resultClass>Класс</label><br><input id=resultClass type=text size=24 "
     u"autocomplete=off></p>",
     u"<p><label for=resultText>Текст для учителя</label><br><TEXTAREA id=resultText rows=8 "
     u"cols=70 readonly></TEXTAREA></p>",
@@ -136,13 +148,27 @@ constexpr auto PageEnd = std::to_array<QStringView>({
     u"</body></html>",
 });
 
+// What tells the two kinds of page apart on the screen.
+struct KindLines {
+    QStringView instruction;
+    QStringView button;
+    bool resultFields = true;
+};
+
+KindLines kindLines(PageKind kind)
+{
+    if (kind == PageKind::Keyless)
+        return {HandInInstruction, HandInButton, false};
+    return {CheckInstruction, CheckButton, true};
+}
+
 void append(QStringList& lines, std::span<const QStringView> fixed)
 {
     for (const QStringView line : fixed)
         lines.append(line.toString());
 }
 
-void appendHead(QStringList& lines, const QString& title, bool withPictures)
+void appendHead(QStringList& lines, const QString& title, bool withPictures, const KindLines& kind)
 {
     append(lines, PageStart);
     if (withPictures)
@@ -155,16 +181,27 @@ void appendHead(QStringList& lines, const QString& title, bool withPictures)
     append(lines, InstructionPanel);
     lines.append(u"<H1><FONT color=\"#FF0000\">"_s + title + u"</FONT> </H1>"_s);
     append(lines, TableStart);
+    lines.append(kind.instruction.toString());
+    append(lines, InstructionEnd);
     // A new window, so that following the link never unloads the test from a course.
     lines.append(u"<a href=\""_s + SiteAddress + u"\" target=\"_blank\" rel=\"noopener\">"_s +
                  SiteLabel + u"</a>"_s);
     append(lines, TableEnd);
 }
 
-// Each answer's text is the label of its radio, the three answers are one
-// group named by the question, and the result field is named by its caption
-// and the question's number; only the script writes into it.
-void appendQuestion(QStringList& lines, int q, const ShownQuestion& question)
+// The result field is named by its caption and the question's number; only
+// the script writes into it.
+void appendResultField(QStringList& lines, int q)
+{
+    lines.append(u"<B>Результат ответа: </B> <input type=text name=rem"_s + QString::number(q) +
+                 u" size=15 maxlength=15 "_s);
+    lines.append(u" value=\" Не проверено\" readonly aria-label=\"Результат ответа на вопрос "_s +
+                 QString::number(q + 1) + u"\">"_s);
+}
+
+// Each answer's text is the label of its radio, and the three answers are one
+// group named by the question.
+void appendQuestion(QStringList& lines, int q, const ShownQuestion& question, bool resultField)
 {
     const QString number = QString::number(q);
     const QString group = QString::number(q + 1);
@@ -176,10 +213,8 @@ void appendQuestion(QStringList& lines, int q, const ShownQuestion& question)
                      u"</LABEL></DIV>"_s);
     }
     lines.append(u"</DIV>"_s);
-    lines.append(u"<B>Результат ответа: </B> <input type=text name=rem"_s + number +
-                 u" size=15 maxlength=15 "_s);
-    lines.append(u" value=\" Не проверено\" readonly aria-label=\"Результат ответа на вопрос "_s +
-                 group + u"\">"_s);
+    if (resultField)
+        appendResultField(lines, q);
     append(lines, QuestionEnd);
 }
 
@@ -191,19 +226,54 @@ QString answerKey(const ArrangedTest& test)
     return digits.join(u',');
 }
 
-void appendScript(QStringList& lines, const ArrangedTest& test)
+// The line the teacher's results page reads the question count from, the
+// same in both kinds of page.
+QString countLine(const ArrangedTest& test)
 {
-    QStringList script;
-    append(script, ScriptStart);
+    return u"var a=0, i=0, l=\"\", vop="_s + signSlot(static_cast<int>(test.questions.size())) +
+           u", osh=vop, n=0"_s;
+}
+
+QString pageIdLine(const ArrangedTest& test)
+{
+    return u"var pageId=\""_s + test.pageId + QChar(u'"');
+}
+
+void appendCheckScript(QStringList& script, const ArrangedTest& test)
+{
     append(script, pagefragments::CheckStart);
-    script.append(u"var a=0, i=0, l=\"\", vop="_s +
-                  signSlot(static_cast<int>(test.questions.size())) + u", osh=vop, n=0"_s);
+    script.append(countLine(test));
     script.append(u"var k=["_s + answerKey(test) + QChar(u']'));
-    script.append(u"var pageId=\""_s + test.pageId + QChar(u'"'));
+    script.append(pageIdLine(test));
     append(script, pagefragments::Check);
     append(script, pagefragments::Lms);
     append(script, pagefragments::ResultText);
+    append(script, pagefragments::CheckResultText);
     append(script, pagefragments::Result);
+    append(script, pagefragments::ResultCheck);
+}
+
+// Nothing here comes from the key: of the test, only the count and the identifier.
+void appendKeylessScript(QStringList& script, const ArrangedTest& test)
+{
+    script.append(u"var pageKind=\"keyless\""_s);
+    script.append(countLine(test));
+    script.append(pageIdLine(test));
+    append(script, pagefragments::HandIn);
+    append(script, pagefragments::ResultText);
+    append(script, pagefragments::HandInText);
+    append(script, pagefragments::Result);
+    append(script, pagefragments::ResultHandIn);
+}
+
+void appendScript(QStringList& lines, const ArrangedTest& test, PageKind kind)
+{
+    QStringList script;
+    append(script, ScriptStart);
+    if (kind == PageKind::Keyless)
+        appendKeylessScript(script, test);
+    else
+        appendCheckScript(script, test);
     append(script, ScriptEnd);
     for (const QString& line : std::as_const(script))
         lines.append(scriptEscaped(line));
@@ -220,16 +290,19 @@ bool showsPictures(const QList<ShownQuestion>& questions)
 
 } // namespace
 
-QString pageHtml(const ArrangedTest& test)
+QString pageHtml(const ArrangedTest& test, PageKind kind)
 {
+    const KindLines kindParts = kindLines(kind);
     QStringList lines;
-    appendHead(lines, test.title, showsPictures(test.questions));
+    appendHead(lines, test.title, showsPictures(test.questions), kindParts);
     for (qsizetype q = 0; q < test.questions.size(); ++q)
-        appendQuestion(lines, static_cast<int>(q), test.questions[q]);
+        appendQuestion(lines, static_cast<int>(q), test.questions[q], kindParts.resultFields);
     append(lines, ListEnd);
+    lines.append(kindParts.button.toString());
+    append(lines, ResultsArea);
     append(lines, ResultBlock);
     const qsizetype scriptFrom = lines.size();
-    appendScript(lines, test);
+    appendScript(lines, test, kind);
     // The policy names the script's hash, so it goes into the head once the script is written.
     lines.insert(PageStart.size(), contentPolicyLine(lines.sliced(scriptFrom).join(CrLf)));
     append(lines, PageEnd);
@@ -246,9 +319,9 @@ QString pageHtml(Module1& state, UniformSource& source, const ItemTexts& items)
     return pageHtml(arrangeTest(state, source, items));
 }
 
-QByteArray renderPage(const ArrangedTest& test)
+QByteArray renderPage(const ArrangedTest& test, PageKind kind)
 {
-    return encodePage(pageHtml(test));
+    return encodePage(pageHtml(test, kind));
 }
 
 QByteArray renderPage(Module1& state, UniformSource& source)

@@ -1,14 +1,16 @@
-// The block «Отправить результат учителю», shown from the first confirmed
-// check on: the student's name and class, the result text (resulttext.js)
+// The block «Отправить результат учителю»: shown from the first confirmed
+// check on, or once the answers are handed in on the page without a key; the
+// student's name and class, the text for the teacher (resulttext.js)
 // following what is typed, and three ways to send it. A copy happens inside
 // the click, where browsers allow it; nothing says it was copied unless it
-// was. Nothing typed is stored. The lines go into the page as they stand,
-// without the comments.
-/* global resultAfterCheck, resultText, resultMailLink, resultCollapsed */
-/* exported resultCheck */
+// was. Nothing typed is stored. Both kinds of page take the first part; the
+// second only the page that checks itself, the third only the page without
+// a key. The lines go into the page as they stand, without the comments.
+/* global resultAfterCheck, resultText, resultMailLink, resultCollapsed, resultHandInText */
+/* exported resultCheck, resultHandIn */
 // @lines Result
-var resultSoFar = null;
-var resultPageId = "";
+// What the block sends, once there is something: { subject, text(name, className) }.
+var resultMade = null;
 // Mail programs and browsers cut longer links, some of them silently.
 var RESULT_MAIL_LIMIT = 1800;
 // A clipboard that neither writes nor fails in this time counts as failed.
@@ -34,30 +36,26 @@ function resultMarks(count) {
     return marks;
 }
 
-// Called by the check after each confirmed check.
-function resultCheck(count, key, pageId) {
-    resultSoFar = resultAfterCheck(resultSoFar, key.slice(0, count), resultMarks(count), new Date());
-    if (resultSoFar.checks === 1) {
-        resultPageId = pageId;
+function resultShow(made) {
+    if (!resultMade) {
         // Decided here rather than at load, when a browser may not yet say.
         resultElement("resultShare").hidden = typeof navigator.share !== "function";
         resultElement("resultBlock").hidden = false;
     }
+    resultMade = made;
     resultUpdate();
 }
 
 function resultUpdate() {
-    if (!resultSoFar)
+    if (!resultMade)
         return;
     var name = resultElement("resultName").value;
     var className = resultElement("resultClass").value;
-    var text = resultText({
-        title: document.title, name: name, className: className,
-        first: resultSoFar.first, checks: resultSoFar.checks, pageId: resultPageId,
-    });
+    var text = resultMade.text(name, className);
     resultElement("resultText").value = text;
+    resultFit();
     resultElement("resultAsk").hidden = resultCollapsed(name) !== "" && resultCollapsed(className) !== "";
-    var link = resultMailLink("Результат теста «" + resultCollapsed(document.title) + "»", text);
+    var link = resultMailLink(resultMade.subject, text);
     var mail = resultElement("resultMail");
     mail.hidden = !link || link.length >= RESULT_MAIL_LIMIT;
     if (mail.hidden)
@@ -65,6 +63,16 @@ function resultUpdate() {
     else
         mail.href = link;
     resultSay("");
+}
+
+// The box as high as its text, so that a narrow screen shows it whole
+// rather than a few lines to scroll through.
+function resultFit() {
+    var box = resultElement("resultText");
+    box.style.height = "";
+    var lacking = box.scrollHeight - box.clientHeight;
+    if (lacking > 0)
+        box.style.height = (parseFloat(getComputedStyle(box).height) + lacking) + "px";
 }
 
 function resultSay(text) {
@@ -150,3 +158,43 @@ resultElement("resultName").addEventListener("input", resultUpdate);
 resultElement("resultClass").addEventListener("input", resultUpdate);
 resultElement("resultCopy").addEventListener("click", resultCopy);
 resultElement("resultShare").addEventListener("click", resultShare);
+// A phone turned rewraps the text.
+window.addEventListener("resize", function () {
+    if (resultMade)
+        resultFit();
+});
+
+// @lines ResultCheck
+var resultSoFar = null;
+
+// Called by the check after each confirmed check: the first check is the
+// one the text gives, later ones only add to its count.
+function resultCheck(count, key, pageId) {
+    var soFar = resultAfterCheck(resultSoFar, key.slice(0, count), resultMarks(count), new Date());
+    resultSoFar = soFar;
+    resultShow({
+        subject: "Результат теста «" + resultCollapsed(document.title) + "»",
+        text: function (name, className) {
+            return resultText({
+                title: document.title, name: name, className: className,
+                first: soFar.first, checks: soFar.checks, pageId: pageId,
+            });
+        },
+    });
+}
+
+// @lines ResultHandIn
+
+// Called once the answers are handed in, and fixed: their text is the only one.
+function resultHandIn(count, pageId, when) {
+    var answers = resultMarks(count);
+    resultShow({
+        subject: "Ответы на контрольную «" + resultCollapsed(document.title) + "»",
+        text: function (name, className) {
+            return resultHandInText({
+                title: document.title, name: name, className: className,
+                answers: answers, when: when, pageId: pageId,
+            });
+        },
+    });
+}

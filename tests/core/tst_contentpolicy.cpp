@@ -16,10 +16,10 @@ namespace {
 
 const QByteArray ScriptStartTag = "<SCRIPT language=JavaScript>";
 
-QByteArray pageOf(Module1 state, const QList<double>& draws)
+QByteArray pageOf(Module1 state, const QList<double>& draws, PageKind kind = PageKind::SelfChecking)
 {
     ForcedSource source(draws);
-    return renderPage(state, source);
+    return renderPage(arrangeTest(state, source, state.Items), kind);
 }
 
 // The page's own script element is its last: nothing of the blank follows it.
@@ -75,21 +75,31 @@ private Q_SLOTS:
     void markupComesOutAsWritten();
 };
 
+// Each kind of page has a policy of its own script.
 void TestContentPolicy::policyAllowsTheScriptAsTheBrowserHoldsIt_data()
 {
     QTest::addColumn<int>("questions");
     QTest::addColumn<QList<double>>("draws");
-    QTest::newRow("no questions") << 0 << QList<double>{0.5};
-    QTest::newRow("one question") << 1 << QList<double>{0.9};
-    QTest::newRow("three questions") << 3 << QList<double>{0.10, 0.50, 0.90};
-    QTest::newRow("ten questions") << 10 << QList<double>{0.60, 0.20, 0.90};
+    QTest::addColumn<bool>("keyless");
+    for (const bool keyless : {false, true}) {
+        const char* kind = keyless ? "without a key" : "checking itself";
+        QTest::addRow("%s, no questions", kind) << 0 << QList<double>{0.5} << keyless;
+        QTest::addRow("%s, one question", kind) << 1 << QList<double>{0.9} << keyless;
+        QTest::addRow("%s, three questions", kind)
+            << 3 << QList<double>{0.10, 0.50, 0.90} << keyless;
+        QTest::addRow("%s, ten questions", kind)
+            << 10 << QList<double>{0.60, 0.20, 0.90} << keyless;
+    }
 }
 
 void TestContentPolicy::policyAllowsTheScriptAsTheBrowserHoldsIt()
 {
     QFETCH(int, questions);
     QFETCH(QList<double>, draws);
-    const QByteArray page = pageOf(stateWithBlank(blankLines(questions), questions), draws);
+    QFETCH(bool, keyless);
+    const QByteArray page = pageOf(stateWithBlank(blankLines(questions), questions), draws,
+                                   keyless ? PageKind::Keyless : PageKind::SelfChecking);
+    QCOMPARE(page.contains("var pageKind=\"keyless\""), keyless);
     QCOMPARE(page.count("Content-Security-Policy"), 1);
     const QByteArray allowed = allowedHash(page);
     QVERIFY2(!allowed.isEmpty(), page.left(400).constData());

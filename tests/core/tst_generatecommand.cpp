@@ -4,6 +4,7 @@
 #include "support/filesizelimit.h"
 #include "support/fixtures.h"
 #include "support/heldfile.h"
+#include "support/hiddennames.h"
 #include "support/russianmessages.h"
 #include "support/zipentries.h"
 
@@ -70,6 +71,39 @@ QByteArray expectedGift(const QString& escapedTitle, int count)
     return blocks.join(u"\r\n"_s).toUtf8();
 }
 
+// What one generation writes under the page's name, sorted as a folder lists it.
+QStringList writtenFiles(const QString& name)
+{
+    QStringList files{name + u".htm"_s, name + u".scorm.zip"_s, name + u".gift.txt"_s,
+                      name + u" (контрольная).htm"_s};
+    files.sort();
+    return files;
+}
+
+// The page's lines that start so, in the order they stand.
+QStringList linesStarting(const QString& page, const QString& start)
+{
+    QStringList found;
+    for (const QString& line : page.split(u"\r\n"_s)) {
+        if (line.startsWith(start))
+            found << line;
+    }
+    return found;
+}
+
+// Wine keeps a Windows name as UTF-8 on the host's file system, where the
+// ending's Cyrillic letters take two bytes each: there a name that Windows
+// takes at its limit cannot name the page without a key, which is reported.
+bool hostHoldsKeylessPage(const QString& name)
+{
+#ifdef Q_OS_WIN
+    if (wineMajorVersion() > 0)
+        return (name + u" (контрольная).htm.XXXXXX"_s).toUtf8().size() <= 255;
+#endif
+    Q_UNUSED(name);
+    return true;
+}
+
 // The page inside the package, or empty when the package holds no page.
 QByteArray packagedPage(const QString& packagePath)
 {
@@ -90,8 +124,8 @@ private Q_SLOTS:
     void invalidCountIsAskedAgain_data();
     void invalidCountIsAskedAgain();
     void cancelledCountWritesNothing();
-    void clashRenamesOrReplacesAllThreeFiles_data();
-    void clashRenamesOrReplacesAllThreeFiles();
+    void clashRenamesOrReplacesEveryFile_data();
+    void clashRenamesOrReplacesEveryFile();
     void clashKeepingTheNameReplacesThePage();
     void cancelledRenameWritesNothing();
     void unusableTitleAsksForAName_data();
@@ -115,9 +149,13 @@ private Q_SLOTS:
     void failedFileBesideThePageIsReported();
     void giftHoldsTheQuestionsChosen_data();
     void giftHoldsTheQuestionsChosen();
+    void keylessPageShowsThePageWithoutItsKey_data();
+    void keylessPageShowsThePageWithoutItsKey();
+    void failuresAreReportedInTheOrderTheFilesAreWritten();
 
 private:
     QString pageFile(const QString& name) const { return path(name + u".htm"_s); }
+    QString keylessFile(const QString& name) const { return path(name + u" (контрольная).htm"_s); }
     QString packageFile(const QString& name) const { return path(name + u".scorm.zip"_s); }
     QString giftFile(const QString& name) const { return path(name + u".gift.txt"_s); }
     QStringList folderEntries() const;
@@ -240,21 +278,18 @@ void TestGenerateCommand::cancelledCountWritesNothing()
     QCOMPARE(folderEntries(), QStringList{});
 }
 
-void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles_data()
+void TestGenerateCommand::clashRenamesOrReplacesEveryFile_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("oldStays");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("renamed once: the old files stay")
-        << u"Физика-2"_s << true
-        << QStringList{u"Физика.htm"_s,   u"Физика.scorm.zip"_s,   u"Физика.gift.txt"_s,
-                       u"Физика-2.htm"_s, u"Физика-2.scorm.zip"_s, u"Физика-2.gift.txt"_s};
-    QTest::newRow("name kept: all three replaced")
-        << u"Физика"_s << false
-        << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s, u"Физика.gift.txt"_s};
+        << u"Физика-2"_s << true << writtenFiles(u"Физика"_s) + writtenFiles(u"Физика-2"_s);
+    QTest::newRow("name kept: all four replaced")
+        << u"Физика"_s << false << writtenFiles(u"Физика"_s);
 }
 
-void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
+void TestGenerateCommand::clashRenamesOrReplacesEveryFile()
 {
     QFETCH(QString, answer);
     QFETCH(bool, oldStays);
@@ -262,6 +297,7 @@ void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
     writeBytes(pageFile(u"Физика"_s), "old");
     writeBytes(packageFile(u"Физика"_s), "old package");
     writeBytes(giftFile(u"Физика"_s), "old questions");
+    writeBytes(keylessFile(u"Физика"_s), "old page without a key");
     prompts_.queueText(u"2"_s);
     prompts_.queueText(answer);
     prompts_.queueYesNo(false);
@@ -275,6 +311,7 @@ void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
         QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
         QCOMPARE(readBytes(packageFile(u"Физика"_s)), QByteArray("old package"));
         QCOMPARE(readBytes(giftFile(u"Физика"_s)), QByteArray("old questions"));
+        QCOMPARE(readBytes(keylessFile(u"Физика"_s)), QByteArray("old page without a key"));
     }
     const QByteArray gift = readBytes(giftFile(answer));
     QVERIFY(gift.startsWith("::Физика 1:: [html]Вопрос 1 {\r\n"));
@@ -283,6 +320,7 @@ void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
     QVERIFY(page.startsWith(u"<html lang=\"ru\"><head>"_s));
     QVERIFY(page.contains(u"<title>\r\nФизика\r\n</title>"_s));
     QCOMPARE(packagedPage(packageFile(answer)), readBytes(pageFile(answer)));
+    QVERIFY(decodedPage(keylessFile(answer)).contains(u"<title>\r\nФизика\r\n</title>"_s));
     entries.sort();
     QCOMPARE(folderEntries(), entries);
     QCOMPARE(state_.TestTitle, u"Физика"_s);
@@ -341,8 +379,7 @@ void TestGenerateCommand::unusableTitleAsksForAName()
     QCOMPARE(ask.text, UnusablePrompt);
     QCOMPARE(ask.caption, NameCaption);
     QCOMPARE(ask.defaultAnswer, proposed);
-    QCOMPARE(folderEntries(),
-             (QStringList{u"Итог.gift.txt"_s, u"Итог.htm"_s, u"Итог.scorm.zip"_s}));
+    QCOMPARE(folderEntries(), writtenFiles(u"Итог"_s));
     QCOMPARE(state_.TestTitle, titled);
     const QString page = decodedPage(pageFile(u"Итог"_s));
     QVERIFY(page.contains(u"<title>\r\n"_s + titled + u"\r\n</title>"_s));
@@ -352,8 +389,15 @@ void TestGenerateCommand::unusableTitleAsksForAName()
 
 void TestGenerateCommand::nameAtAndPastTheLimit_data()
 {
-    // Room for the name once ".scorm.zip" and QSaveFile's ".XXXXXX" are counted.
-    const qsizetype room = 255 - 10 - 7;
+    // Room for the name once " (контрольная).htm", the longest ending, and
+    // QSaveFile's ".XXXXXX" are counted: Linux counts the bytes of UTF-8,
+    // Windows UTF-16 units.
+#ifdef Q_OS_WIN
+    const qsizetype endingUnits = 18;
+#else
+    const qsizetype endingUnits = 29;
+#endif
+    const qsizetype room = 255 - endingUnits - 7;
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("prompt"); // empty when the name is not asked for
     QTest::addColumn<QString>("name");
@@ -377,7 +421,7 @@ void TestGenerateCommand::nameAtAndPastTheLimit_data()
 }
 
 // A name past the limit is asked for with a proposal that fits; taking it
-// writes the page and its package, which keep the whole title.
+// writes the page and the files beside it, which keep the whole title.
 void TestGenerateCommand::nameAtAndPastTheLimit()
 {
     QFETCH(QString, title);
@@ -388,16 +432,23 @@ void TestGenerateCommand::nameAtAndPastTheLimit()
         prompts_.queueText(name);
     prompts_.queueYesNo(false);
     generate(title, crlfText(blankLines(1)));
+    const bool keylessWritten = hostHoldsKeylessPage(name);
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
-    QCOMPARE(shown.size(), prompt.isEmpty() ? 2 : 3);
+    QCOMPARE(shown.size(), (prompt.isEmpty() ? 2 : 3) + (keylessWritten ? 0 : 1));
     if (!prompt.isEmpty()) {
         QCOMPARE(shown[1].text, prompt);
         QCOMPARE(shown[1].caption, NameCaption);
         QCOMPARE(shown[1].defaultAnswer, name);
     }
     QCOMPARE(shown.last().text, ViewQuestion);
-    QCOMPARE(folderEntries(),
-             (QStringList{name + u".gift.txt"_s, name + u".htm"_s, name + u".scorm.zip"_s}));
+    QStringList written = writtenFiles(name);
+    if (!keylessWritten) {
+        verifyFailureReport(shown[shown.size() - 2],
+                            u"Страница без ключа не записана: "_s +
+                                QDir::toNativeSeparators(keylessFile(name)));
+        written.removeOne(name + u" (контрольная).htm"_s);
+    }
+    QCOMPARE(folderEntries(), written);
     QVERIFY(decodedPage(pageFile(name)).contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
     const QByteArray manifest = zipEntries(packageFile(name)).value(u"imsmanifest.xml"_s);
     QCOMPARE(manifestTitles(manifest), (QStringList{title, title}));
@@ -447,8 +498,7 @@ void TestGenerateCommand::clashAfterAnUnusableTitleProposesTheUsableName()
     QCOMPARE(shown[2].caption, NameCaption);
     QCOMPARE(shown[2].defaultAnswer, usable);
     QCOMPARE(shown[3].text, ViewQuestion);
-    QStringList expected{usable + u".htm"_s, u"Новое.htm"_s, u"Новое.scorm.zip"_s,
-                         u"Новое.gift.txt"_s};
+    QStringList expected = writtenFiles(u"Новое"_s) << usable + u".htm"_s;
     expected.sort();
     QCOMPARE(folderEntries(), expected);
     QCOMPARE(readBytes(pageFile(usable)), QByteArray("old"));
@@ -623,8 +673,7 @@ void TestGenerateCommand::packageHoldsThePageBesideIt()
     const QMap<QString, QByteArray> entries = zipEntries(packageFile(name));
     QCOMPARE(entries.keys(), (QStringList{u"imsmanifest.xml"_s, u"index.htm"_s}));
     QCOMPARE(entries.value(u"index.htm"_s), readBytes(pageFile(name)));
-    QCOMPARE(folderEntries(),
-             (QStringList{name + u".gift.txt"_s, name + u".htm"_s, name + u".scorm.zip"_s}));
+    QCOMPARE(folderEntries(), writtenFiles(name));
     QCOMPARE(prompts_.shown().last().text, ViewQuestion);
 }
 
@@ -666,13 +715,18 @@ void TestGenerateCommand::failedFileBesideThePageIsReported_data()
     QTest::addColumn<QString>("report");
     const QString package = u"Пакет SCORM не записан: "_s;
     const QString gift = u"Файл GIFT не записан: "_s;
+    const QString keyless = u"Страница без ключа не записана: "_s;
     QTest::newRow("package's name is a folder") << u".scorm.zip"_s << u"folder"_s << package;
     QTest::newRow("earlier package held open") << u".scorm.zip"_s << u"held"_s << package;
     QTest::newRow("questions' name is a folder") << u".gift.txt"_s << u"folder"_s << gift;
     QTest::newRow("earlier questions held open") << u".gift.txt"_s << u"held"_s << gift;
+    QTest::newRow("keyless page's name is a folder")
+        << u" (контрольная).htm"_s << u"folder"_s << keyless;
+    QTest::newRow("earlier keyless page held open")
+        << u" (контрольная).htm"_s << u"held"_s << keyless;
 }
 
-// The page is written and viewed as ever, and so is the other file beside
+// The page is written and viewed as ever, and so are the other files beside
 // it; the missing one is reported before the view question, and whatever
 // stood in its place is left as it was.
 void TestGenerateCommand::failedFileBesideThePageIsReported()
@@ -681,8 +735,7 @@ void TestGenerateCommand::failedFileBesideThePageIsReported()
     QFETCH(QString, fault);
     QFETCH(QString, report);
     const QString title = u"Физика"_s;
-    const bool giftFails = ending == u".gift.txt"_s;
-    const QString failing = giftFails ? giftFile(title) : packageFile(title);
+    const QString failing = path(title + ending);
     const QByteArray old = "old file";
     std::optional<HeldFile> held;
     if (fault == u"folder")
@@ -705,14 +758,75 @@ void TestGenerateCommand::failedFileBesideThePageIsReported()
     QCOMPARE(shown[2].text, ViewQuestion);
     QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
     QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
-    if (giftFails)
+    if (failing != packageFile(title))
         QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
-    else
+    if (failing != giftFile(title))
         QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
+    if (failing != keylessFile(title))
+        QCOMPARE(decodedPage(keylessFile(title)).count(u"<LI><B id=Q"_s), 3);
     if (fault == u"folder")
         QVERIFY(QFileInfo(failing).isDir());
     if (fault == u"held")
         QCOMPARE(readBytes(failing), old);
+}
+
+// The page without a key beside the page of the same generation: the same
+// title, the same questions with the same answers under the same radios,
+// the same count and identifier, and no key.
+void TestGenerateCommand::keylessPageShowsThePageWithoutItsKey_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("three questions") << u"Физика"_s << u"3"_s << u"Физика"_s;
+    QTest::newRow("no questions") << u"Физика"_s << u"0"_s << u"Физика"_s;
+    QTest::newRow("ten questions") << u"Физика"_s << u"10"_s << u"Физика"_s;
+    QTest::newRow("title renamed") << u"Что такое ток?"_s << u"2"_s << u"Ток"_s;
+}
+
+void TestGenerateCommand::keylessPageShowsThePageWithoutItsKey()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, count);
+    QFETCH(QString, name);
+    prompts_.queueText(count);
+    if (name != title)
+        prompts_.queueText(name);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(10)));
+    QCOMPARE(prompts_.shown().last().text, ViewQuestion);
+    const QString page = decodedPage(pageFile(name));
+    const QString keyless = decodedPage(keylessFile(name));
+    QVERIFY(keyless.contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
+    for (const QString& shown :
+         {u"<LI><B id=Q"_s, u"<DIV><LABEL><INPUT id=R"_s, u"var a=0, "_s, u"var pageId=\""_s}) {
+        QCOMPARE(linesStarting(keyless, shown), linesStarting(page, shown));
+    }
+    QCOMPARE(linesStarting(keyless, u"<DIV><LABEL><INPUT id=R"_s).size(), 3 * count.toInt());
+    QCOMPARE(linesStarting(keyless, u"var pageId=\""_s).size(), 1);
+    QCOMPARE(linesStarting(page, u"var k=["_s).size(), 1);
+    QCOMPARE(linesStarting(keyless, u"var k="_s), QStringList());
+    QCOMPARE(linesStarting(keyless, u"var pageKind=\"keyless\""_s).size(), 1);
+}
+
+// Each file beside the page that fails is reported in turn, the page
+// without a key last, as it is written last.
+void TestGenerateCommand::failuresAreReportedInTheOrderTheFilesAreWritten()
+{
+    const QString title = u"Физика"_s;
+    QVERIFY(QDir(folder_->path()).mkdir(title + u".gift.txt"_s));
+    QVERIFY(QDir(folder_->path()).mkdir(title + u" (контрольная).htm"_s));
+    prompts_.queueText(u"1"_s);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(1)));
+    const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
+    QCOMPARE(shown.size(), 4);
+    verifyFailureReport(shown[1],
+                        u"Файл GIFT не записан: "_s + QDir::toNativeSeparators(giftFile(title)));
+    verifyFailureReport(shown[2], u"Страница без ключа не записана: "_s +
+                                      QDir::toNativeSeparators(keylessFile(title)));
+    QCOMPARE(shown[3].text, ViewQuestion);
+    QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
 }
 
 QTEST_GUILESS_MAIN(TestGenerateCommand)

@@ -21,9 +21,9 @@ QStringList pageLines(Module1& state, ForcedSource& source)
     return lines;
 }
 
-constexpr int HeadLines = 82;
-constexpr int TitleLine = 51;
-constexpr int HeadingLine = 59;
+constexpr int HeadLines = 85;
+constexpr int TitleLine = 54;
+constexpr int HeadingLine = 62;
 constexpr int BlockLines = 9;
 constexpr int ListEndLines = 6;
 // The hidden block for sending the result, and the end of main.
@@ -33,7 +33,7 @@ constexpr int TailLines = 5;
 // The script's part that talks to an LMS, after the check.
 constexpr int LmsScriptLines = 147;
 // The script's part that writes the result text and runs the block.
-constexpr int ResultScriptLines = 179;
+constexpr int ResultScriptLines = 203;
 
 bool isAscii(const QByteArray& bytes)
 {
@@ -43,6 +43,75 @@ bool isAscii(const QByteArray& bytes)
 bool isAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// A blank and the draws that arrange it so that question n's page shows
+// "Ответ n-A", "Ответ n-B" and "Ответ n-C" in radio order, the right one at
+// the place the key's digit n gives: the blank's own order and the draw of
+// the arrangement that moves its right answer there.
+struct DrawnBlank {
+    Module1 state;
+    QList<double> draws;
+};
+
+DrawnBlank blankShowingTheSame(const QString& key)
+{
+    QStringList lines;
+    QList<double> draws;
+    for (qsizetype q = 0; q < key.size(); ++q) {
+        const QString answer = u"Ответ "_s + QString::number(q + 1) + u'-';
+        const QString a = answer + u'A';
+        const QString b = answer + u'B';
+        const QString c = answer + u'C';
+        lines << u"Вопрос "_s + QString::number(q + 1);
+        switch (key[q].digitValue()) {
+        case 1: // radios take slots 2, 3, 4
+            lines << a << b << c;
+            draws << 0.10;
+            break;
+        case 2: // slots 3, 2, 4
+            lines << b << a << c;
+            draws << 0.50;
+            break;
+        default: // slots 4, 3, 2
+            lines << c << b << a;
+            draws << 0.90;
+            break;
+        }
+    }
+    return {stateWithBlank(lines, static_cast<int>(key.size())), draws};
+}
+
+ArrangedTest arrangedWithKey(const QString& key)
+{
+    DrawnBlank blank = blankShowingTheSame(key);
+    ForcedSource source(blank.draws);
+    return arrangeTest(blank.state, source, blank.state.Items);
+}
+
+QList<int> keyDigits(const QString& key)
+{
+    QList<int> digits;
+    for (const QChar digit : key)
+        digits.append(digit.digitValue());
+    return digits;
+}
+
+// The lines from the first that starts so up to the first that is so, both included.
+QStringList linesBetween(const QStringList& lines, const QString& starts, const QString& last)
+{
+    const auto from = std::find_if(lines.begin(), lines.end(),
+                                   [&](const QString& line) { return line.startsWith(starts); });
+    const auto to = std::find(from, lines.end(), last);
+    return to == lines.end() ? QStringList() : QStringList(from, to + 1);
+}
+
+QStringList linesStarting(const QStringList& lines, const QString& start)
+{
+    QStringList found;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                 [&](const QString& line) { return line.startsWith(start); });
+    return found;
 }
 
 } // namespace
@@ -65,6 +134,10 @@ private Q_SLOTS:
     void answersAreLabelledAndGrouped();
     void writesPageFileReplacingOlder();
     void everyLineEndsWithCrLf();
+    void keylessPageIsTheSameWhateverTheKey_data();
+    void keylessPageIsTheSameWhateverTheKey();
+    void keylessPageShowsWhatThePageShows_data();
+    void keylessPageShowsWhatThePageShows();
 };
 
 void TestPageWriter::matchesGoldenPage()
@@ -281,6 +354,80 @@ void TestPageWriter::everyLineEndsWithCrLf()
     QCOMPARE(page.count("\r\n"),
              qsizetype(HeadLines + 2 * BlockLines + ListEndLines + ResultBlockLines + ScriptLines +
                        LmsScriptLines + ResultScriptLines + TailLines));
+}
+
+// The honest test of a page that holds no key: pages that show the same
+// texts in the same places, whatever answers are right, are one page.
+void TestPageWriter::keylessPageIsTheSameWhateverTheKey_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("otherKey");
+    QTest::newRow("one question, first or second") << u"1"_s << u"2"_s;
+    QTest::newRow("one question, second or third") << u"2"_s << u"3"_s;
+    QTest::newRow("three questions") << u"123"_s << u"312"_s;
+    QTest::newRow("ten questions, every place changed") << u"1231231231"_s << u"3123123122"_s;
+    QTest::newRow("ten questions, one place changed") << u"1111111111"_s << u"1111111112"_s;
+}
+
+void TestPageWriter::keylessPageIsTheSameWhateverTheKey()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, otherKey);
+    const ArrangedTest test = arrangedWithKey(key);
+    const ArrangedTest other = arrangedWithKey(otherKey);
+    QCOMPARE(test.rightPlaces, keyDigits(key));
+    QCOMPARE(other.rightPlaces, keyDigits(otherKey));
+    QCOMPARE(test.pageId, other.pageId);
+    QVERIFY(renderPage(test) != renderPage(other));
+    QCOMPARE(renderPage(test, PageKind::Keyless), renderPage(other, PageKind::Keyless));
+}
+
+// Written from one arranged test, the two pages show the same title, the same
+// questions and answers under the same radio ids, and carry the same count
+// and identifier; only the page that checks itself carries the key, the
+// result fields and the check.
+void TestPageWriter::keylessPageShowsWhatThePageShows_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QList<double>>("draws");
+    QTest::newRow("no questions") << 0 << QList<double>{0.5};
+    QTest::newRow("one question") << 1 << QList<double>{0.9};
+    QTest::newRow("three questions") << 3 << QList<double>{0.10, 0.50, 0.90};
+    QTest::newRow("ten questions") << 10 << QList<double>{0.60, 0.20, 0.90};
+}
+
+void TestPageWriter::keylessPageShowsWhatThePageShows()
+{
+    QFETCH(int, questions);
+    QFETCH(QList<double>, draws);
+    Module1 state = stateWithBlank(blankLines(questions), questions);
+    state.TestTitle = u"Степени <i>и</i> корни"_s;
+    ForcedSource source(draws);
+    const ArrangedTest test = arrangeTest(state, source, state.Items);
+    const QStringList page = pageHtml(test).split(u"\r\n"_s);
+    const QStringList keyless = pageHtml(test, PageKind::Keyless).split(u"\r\n"_s);
+    QVERIFY(isAscii(QString::fromLatin1(renderPage(test, PageKind::Keyless))));
+
+    for (const QString& shown : {u"<title>"_s, u"<H1>"_s, u"<LI><B id=Q"_s, u"<DIV role="_s,
+                                 u"<DIV><LABEL><INPUT id=R"_s, u"var a=0, "_s, u"var pageId="_s}) {
+        QCOMPARE(linesStarting(keyless, shown), linesStarting(page, shown));
+    }
+    QCOMPARE(linesStarting(keyless, u"<DIV><LABEL><INPUT id=R"_s).size(), 3 * questions);
+    QCOMPARE(linesStarting(keyless, u"var pageId=\""_s + test.pageId + u'"').size(), 1);
+    QCOMPARE(linesBetween(keyless, u"<section id=resultBlock"_s, u"</section>"_s),
+             linesBetween(page, u"<section id=resultBlock"_s, u"</section>"_s));
+
+    QCOMPARE(linesStarting(page, u"var k=["_s).size(), 1);
+    QCOMPARE(linesStarting(keyless, u"var k="_s), QStringList());
+    QCOMPARE(keyless.count(u"var pageKind=\"keyless\""_s), 1);
+    QCOMPARE(page.count(u"var pageKind=\"keyless\""_s), 0);
+    QCOMPARE(linesStarting(keyless, u"<B>Результат ответа: </B>"_s), QStringList());
+    QCOMPARE(linesStarting(page, u"<B>Результат ответа: </B>"_s).size(), questions);
+    QCOMPARE(keyless.count(u"<INPUT id=handIn type=button value=\"Сдать ответы\"> "_s), 1);
+    QCOMPARE(linesStarting(keyless, u"<INPUT id=anyCheck"_s), QStringList());
+    QVERIFY(keyless.contains(u" - После прохождения теста нажмите кнопку «Сдать ответы». "
+                             u"Результат сообщит учитель."_s));
+    QVERIFY(!keyless.join(u'\n').contains(u"«Проверка»"_s));
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)

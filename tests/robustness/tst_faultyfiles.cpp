@@ -244,9 +244,9 @@ void TestFaultyFiles::namesAtTheLengthLimit_data()
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("fits");
     // A file name may hold 255 bytes; ".txt" and ".htm" take four of them,
-    // ".scorm.zip" ten. The blank is written or refused by the system; for a
-    // page the name is asked for before either file is written, when the
-    // package would not fit.
+    // ".scorm.zip" ten, " (контрольная).htm" 29. The blank is written or
+    // refused by the system; for a page the name is asked for before any
+    // file is written, when the page without a key would not fit.
     for (const bool page : {false, true}) {
         const char* kind = page ? "page" : "blank";
         QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true;
@@ -258,6 +258,8 @@ void TestFaultyFiles::namesAtTheLengthLimit_data()
     QTest::newRow("package, 256 bytes") << QString(246, u'a') << true << true;
     QTest::newRow("package, Cyrillic, 254 bytes") << QString(122, u'я') << true << true;
     QTest::newRow("package, Cyrillic, 256 bytes") << QString(123, u'я') << true << true;
+    QTest::newRow("page without a key, 255 bytes") << QString(226, u'a') << true << true;
+    QTest::newRow("page without a key, Cyrillic, 255 bytes") << QString(113, u'я') << true << true;
 }
 
 void TestFaultyFiles::namesAtTheLengthLimit()

@@ -1,6 +1,7 @@
 // Writes one.htm, three.htm and ten.htm into the given folder with the real
 // page writer: question n reads "Вопрос n", its right answer "Правильный ответ
-// n", and the answer orders cycle through all three arrangements. Given the
+// n", and the answer orders cycle through all three arrangements; beside each
+// goes its page without a key, "one (контрольная).htm" and so on. Given the
 // examples folder as well, it also writes example1.htm, example2.htm, ... from
 // the example blanks in name order, each loaded and parsed as the program does
 // and with the pictures of its folder taken in.
@@ -18,6 +19,7 @@
 #include "blank/blankfile.h"
 #include "blank/blankparser.h"
 #include "blank/module1.h"
+#include "generate/keylesspagefile.h"
 #include "generate/packagefile.h"
 #include "generate/pagefile.h"
 #include "page/pagewriter.h"
@@ -39,10 +41,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The same draws for every page, so that each is written alike every time.
-QByteArray pageWithFixedDraws(Module1& state, const ItemTexts& items)
+ArrangedTest testWithFixedDraws(Module1& state, const ItemTexts& items)
 {
     ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    return renderPage(state, draws, items);
+    return arrangeTest(state, draws, items);
+}
+
+QByteArray pageWithFixedDraws(Module1& state, const ItemTexts& items)
+{
+    return renderPage(testWithFixedDraws(state, items));
 }
 
 bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
@@ -51,6 +58,14 @@ bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
         writeFileAtomically(pagePath(state), pageWithFixedDraws(state, items));
     if (!written.ok)
         std::fprintf(stderr, "%s: %s\n", qPrintable(state.PageName), qPrintable(written.error));
+    return written.ok;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    const FileWrite written = writeFileAtomically(path, bytes);
+    if (!written.ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
     return written.ok;
 }
 
@@ -65,7 +80,9 @@ bool writePage(const QString& folder, const QString& name, int questions)
     state.QuestionCount = static_cast<qint16>(questions);
     state.TestTitle = QStringLiteral("Проверка знаний: %1 вопросов").arg(questions);
     state.PageName = name;
-    return writeWithFixedDraws(state, state.Items);
+    const ArrangedTest test = testWithFixedDraws(state, state.Items);
+    return writeFile(pagePath(state), renderPage(test)) &&
+           writeFile(keylessPagePath(state), renderPage(test, PageKind::Keyless));
 }
 
 // The example blank as the editing window would hand it to the writer.
@@ -149,14 +166,6 @@ bool writePictureFiles(const QString& blankFolder)
     }
     writeBytes(blankFolder + u"/wide.svg"_s, svgPicture(900, 300));
     return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    const FileWrite written = writeFileAtomically(path, bytes);
-    if (!written.ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
-    return written.ok;
 }
 
 bool writePicturePages(const QString& folder)

@@ -304,7 +304,8 @@ void SelectionWindowTest::fileListShowsTheFolderAsItIsNow_data()
     QTest::addColumn<QStringList>("listed");
 
     // Before the first folder change the list shows every file, the page and its
-    // package too.
+    // package too, but not the questions for a bank nor the page without a key,
+    // which are no blanks and have names of their own.
     const QStringList saved{u"Физика 2.htm"_s, u"Физика 2.scorm.zip"_s, u"Физика 2.txt"_s,
                             u"Физика.txt"_s};
     QTest::newRow("«Выбор»") << u"Command1"_s << saved;

@@ -98,3 +98,87 @@ describe('the block for sending the result', () => {
                      text(source, { plan: '----------', right: 0, wrong: '1, 2, 3, 4, 5, 6, 7, 8, 9, 10', checks: 1 }));
     });
 });
+
+// Edits of the block that once slipped past every test: each row below fails
+// when its edit is made, on both kinds of page.
+const COPIED = 'Скопировано';
+const COPY_BY_HAND = 'Скопировать не удалось. Текст выделен: скопируйте его сами ' +
+    '(Ctrl+C, на телефоне долгое нажатие на текст и «Копировать»).';
+const KINDS = [
+    { name: 'three.htm after a check', page: 'three', give: page => page.check('RW-') },
+    { name: 'three (контрольная).htm handed in', page: 'three (контрольная)', give: page => page.handIn('12-') },
+];
+
+// The microtasks a promise's callbacks wait in.
+const settled = () => new Promise(resolve => setImmediate(resolve));
+
+describe('the block for sending the result, at its edges', () => {
+    for (const kind of KINDS) {
+        const shown = () => {
+            const page = loadPage(readPage(kind.page));
+            kind.give(page);
+            return page;
+        };
+
+        it(`${kind.name}: a letter's link of 1,799 characters is offered, of 1,800 not`, () => {
+            const page = shown();
+            page.type('resultName', 'a');
+            const shortest = page.element('resultMail').href.length;
+            assert.ok(shortest < 1799, `a link of ${shortest} characters with a one-letter name`);
+            for (const [length, offered] of [[1799, true], [1800, false], [1798, true], [1801, false]]) {
+                page.type('resultName', 'a'.repeat(1 + length - shortest));
+                const mail = page.element('resultMail');
+                assert.deepEqual([mail.hidden, mail.href?.length], offered ? [false, length] : [true, undefined], `${length} characters`);
+            }
+        });
+
+        // The copy command fails in the fake page, so the clipboard is asked.
+        const CLIPBOARDS = [
+            { how: 'written', writeText: () => Promise.resolve(), now: COPIED, later: COPIED },
+            { how: 'refused', writeText: () => Promise.reject(new Error('refused')), now: COPY_BY_HAND, later: COPY_BY_HAND },
+            { how: 'never answering', writeText: () => new Promise(() => {}), now: '', later: COPY_BY_HAND },
+        ];
+        for (const { how, writeText, now, later } of CLIPBOARDS) {
+            it(`${kind.name}: a clipboard ${how} says so, and still 1.5 s later`, async () => {
+                const page = shown();
+                page.context.navigator.clipboard = { writeText };
+                page.click('resultCopy');
+                await settled();
+                page.timers.advance(1499);
+                assert.equal(page.element('resultNote').textContent, now, 'before the time limit');
+                page.timers.advance(1);
+                await settled();
+                assert.equal(page.element('resultNote').textContent, later, 'at the time limit');
+                page.timers.advance(60000);
+                assert.equal(page.element('resultNote').textContent, later, 'a minute later');
+            });
+        }
+
+        const TYPED = [
+            { name: '', className: '', asks: true },
+            { name: 'Иванова Мария', className: '', asks: true },
+            { name: '', className: '7 «Б»', asks: true },
+            { name: ' \t ', className: '7 «Б»', asks: true },
+            { name: 'Иванова Мария', className: '7 «Б»', asks: false },
+        ];
+        it(`${kind.name}: the request for name and class stays until both are typed`, () => {
+            const page = shown();
+            for (const { name, className, asks } of TYPED) {
+                page.type('resultName', name);
+                page.type('resultClass', className);
+                assert.equal(page.element('resultAsk').hidden, !asks, `name «${name}», class «${className}»`);
+            }
+        });
+
+        it(`${kind.name}: a lone surrogate in the name takes the letter away, the text follows`, () => {
+            const page = shown();
+            page.type('resultName', 'Иванова Мария');
+            assert.equal(page.element('resultMail').hidden, false);
+            page.type('resultName', 'Иванова \ud800');
+            assert.match(page.element('resultText').value, /^Ученик: Иванова \ud800$/m);
+            assert.deepEqual([page.element('resultMail').hidden, page.element('resultMail').href], [true, undefined]);
+            page.type('resultName', 'Иванова Мария');
+            assert.match(decodeURIComponent(page.element('resultMail').href), /Ученик: Иванова Мария/);
+        });
+    }
+});

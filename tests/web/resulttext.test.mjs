@@ -199,3 +199,96 @@ describe('mail link', () => {
         assert.equal(resultMailLink('s', 'name \ud800'), null);
     });
 });
+
+// The text of the answers handed in on the page without a key, over a table:
+// the teacher's results page scores exactly these lines.
+const { resultHandInText, resultHandedInNote } =
+    new Function(`${source}\nreturn { resultHandInText, resultHandedInNote };`)();
+
+function handInTextOf({ title = 'Ботаника и экология', name = 'Иванова Мария', className = '7 «Б»', answers,
+                        zone = 'Europe/Moscow', at = CHECKED }) {
+    return inZone(zone, () => resultHandInText({ title, name, className, answers, when: new Date(at), pageId: PAGE_ID }));
+}
+
+const HAND_IN_CASES = [
+    {
+        name: 'three questions, every one answered',
+        input: { answers: [1, 3, 2] },
+        text: lines(
+            'Вопроник: ответы на контрольную «Ботаника и экология»',
+            'Ученик: Иванова Мария',
+            'Класс: 7 «Б»',
+            'Сдано: 26.12.2026 14:03 (UTC+03:00)',
+            'Ответы: 1-3-2 · страница 88b39899'),
+    },
+    {
+        name: 'nothing marked',
+        input: { answers: [0, 0, 0] },
+        text: lines(
+            'Вопроник: ответы на контрольную «Ботаника и экология»',
+            'Ученик: Иванова Мария',
+            'Класс: 7 «Б»',
+            'Сдано: 26.12.2026 14:03 (UTC+03:00)',
+            'Ответы: 0-0-0 · страница 88b39899'),
+    },
+    {
+        name: 'ten questions, some unanswered',
+        input: { answers: [3, 0, 1, 2, 2, 0, 3, 1, 1, 0] },
+        text: lines(
+            'Вопроник: ответы на контрольную «Ботаника и экология»',
+            'Ученик: Иванова Мария',
+            'Класс: 7 «Б»',
+            'Сдано: 26.12.2026 14:03 (UTC+03:00)',
+            'Ответы: 3-0-1-2-2-0-3-1-1-0 · страница 88b39899'),
+    },
+    {
+        name: 'Cyrillic, quotes and stray whitespace in the title, the name and the class',
+        input: {
+            title: '  Ёлки «зимой» и "летом"\n\t 2 ', name: ' Пётр  "Петя"\tО\'Нил ', className: ' 10 «Б»  (профильный) ',
+            answers: [2],
+        },
+        text: lines(
+            'Вопроник: ответы на контрольную «Ёлки «зимой» и "летом" 2»',
+            'Ученик: Пётр "Петя" О\'Нил',
+            'Класс: 10 «Б» (профильный)',
+            'Сдано: 26.12.2026 14:03 (UTC+03:00)',
+            'Ответы: 2 · страница 88b39899'),
+    },
+    {
+        name: 'empty and blank name and class',
+        input: { name: '', className: ' \t ', answers: [1] },
+        text: lines(
+            'Вопроник: ответы на контрольную «Ботаника и экология»',
+            'Ученик: не указано',
+            'Класс: не указано',
+            'Сдано: 26.12.2026 14:03 (UTC+03:00)',
+            'Ответы: 1 · страница 88b39899'),
+    },
+    {
+        name: 'no question',
+        input: { answers: [] },
+        text: lines(
+            'Вопроник: ответы на контрольную «Ботаника и экология»',
+            'Ученик: Иванова Мария',
+            'Класс: 7 «Б»',
+            'Сдано: 26.12.2026 14:03 (UTC+03:00)',
+            'Ответы:  · страница 88b39899'),
+    },
+];
+
+describe('hand-in text', () => {
+    for (const { name, input, text } of HAND_IN_CASES) {
+        it(name, () => {
+            assert.equal(handInTextOf(input), text);
+        });
+    }
+
+    for (const { zone, at, time } of ZONES) {
+        it(`handed in in ${zone} at ${new Date(at).toISOString()}`, () => {
+            const text = handInTextOf({ answers: [1], zone, at });
+            assert.equal(text.split('\n')[3], `Сдано: ${time}`);
+            const note = inZone(zone, () => resultHandedInNote(new Date(at)));
+            assert.equal(note, `Ответы сданы ${time.replace(/ \(UTC.*\)$/, '')}. Результат сообщит учитель.`);
+        });
+    }
+});

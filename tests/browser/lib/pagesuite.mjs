@@ -17,10 +17,11 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { PAGE_NAMES, TIME_ZONE, freshDir, removeDir } from './env.mjs';
+import { keylessCases } from './keylesssuite.mjs';
 import { lmsCases } from './lmssuite.mjs';
 import { pictureCases } from './picturesuite.mjs';
 import { policyCases } from './policysuite.mjs';
-import { printCases } from './printsuite.mjs';
+import { printCases, printKeylessCases } from './printsuite.mjs';
 import { resultsPageCases } from './resultspagesuite.mjs';
 import { resultCases } from './resultsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
@@ -273,10 +274,13 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         resultsPageCases({ engine, session: () => session, prints: Boolean(features.prints) });
         pictureCases({ ...ctx, prints: Boolean(features.prints) });
         resultCases(ctx);
+        keylessCases(ctx);
         policyCases(ctx);
 
-        if (features.prints)
+        if (features.prints) {
             printCases({ engine, session: () => session, url });
+            printKeylessCases({ engine, session: () => session, url });
+        }
 
         // Proves the error checks above can fail in this engine.
         it('notices script errors at all', CASE_TIMEOUT, async () => {

@@ -67,7 +67,8 @@ function readSheet() {
             answers: Array.from(li.querySelectorAll('label'), label => ({
                 text: label.textContent, marked: label.querySelector('input').checked,
             })),
-            result: li.querySelector('input[type=text]').value,
+            // The page without a key has no result fields.
+            result: (li.querySelector('input[type=text]') || {}).value,
         })),
         log: document.getElementsByName('rez')[0].value,
     };
@@ -135,13 +136,13 @@ function assertNameLines(pages, title) {
     assert.equal(everywhere.length, NAME_LINES.length, 'name lines printed more than once');
 }
 
-function assertTexts(flats, lines, { shown, hidden }, sheet) {
+function assertTexts(flats, lines, { shown, hidden }, sheet, button = BUTTON) {
     const whole = flats.map(f => f.text).join('');
     for (const text of [...shown, sheet.site])
         assert.ok(whole.includes(flat(text)), `"${text}" is not printed`);
     for (const text of hidden)
         assert.ok(!whole.includes(flat(text)), `"${text}" is printed`);
-    assert.ok(!lines.some(l => flat(l.text) === BUTTON), `the "${BUTTON}" button is printed`);
+    assert.ok(!lines.some(l => flat(l.text) === flat(button)), `the "${button}" button is printed`);
 }
 
 // The log's lines follow its caption to the end, all of them, in order.
@@ -234,6 +235,63 @@ export function printCases(ctx) {
                     assertInk(pages);
                 });
             }
+        }
+    }
+}
+
+// The page without a key on paper: the same test to fill in by hand before
+// the answers are handed in, and after it the marks and when they were
+// handed in, with nothing of how right they are.
+const KEYLESS_SCREEN_ONLY = [
+    'Тестирование требует разрешения запуска активного содержимого страницы:',
+    '- Пометьте точкой ответ, который вы считаете правильным.',
+    '- После прохождения теста нажмите кнопку «Сдать ответы». Результат сообщит учитель.',
+    'Отправить результат учителю',
+    'Текст для учителя',
+    'Вопроник: ответы на контрольную',
+];
+const CORRECTNESS = ['Правильно', 'неверен', 'Правильных', 'Результат ответа:'];
+const HANDED_IN = /^Ответы сданы \d\d\.\d\d\.\d{4} \d\d:\d\d\. Результат сообщит учитель\.$/;
+const KEYLESS_STATES = [
+    { state: 'before the hand-in', handedIn: false, shown: PANEL, hidden: [...KEYLESS_SCREEN_ONLY, ...CORRECTNESS, LOG_CAPTION, 'Ответы сданы'] },
+    { state: 'after the hand-in', handedIn: true, shown: [...PANEL, LOG_CAPTION], hidden: [...KEYLESS_SCREEN_ONLY, ...CORRECTNESS] },
+];
+
+// ctx: { engine, session(), url(name) }
+export function printKeylessCases(ctx) {
+    const name = 'ten (контрольная)';
+    for (const paper of PAPERS) {
+        for (const state of KEYLESS_STATES) {
+            it(`${name}.htm printed on ${paper.paper} ${state.state}`, CASE_TIMEOUT, async () => {
+                const s = ctx.session();
+                await s.load(ctx.url(name));
+                if (state.handedIn) {
+                    for (let q = 0; q < 9; q++)
+                        await s.click(`R${q}${(q % 3) + 1}`);
+                    await s.press('handIn', 'accept', 1);
+                }
+                assert.deepEqual(await s.errors(), [], 'script errors');
+                const sheet = await s.evaluate(readSheet);
+                const pages = readPrinted(await s.pdf({ format: paper.paper, printBackground: true }));
+                console.log(`# ${ctx.engine}: ${name}.htm on ${paper.paper} ${state.state}: ${pages.length} page(s)`);
+                const flats = flatPages(pages);
+                const lines = pages.flatMap(p => p.lines);
+                assertPaper(pages, paper);
+                assertMargins(pages);
+                assertNameLines(pages, sheet.title);
+                assertTexts(flats, lines, state, sheet, 'Сдать ответы');
+                // Numbered as they stand, in this load's order.
+                assertQuestions(pages, flats, sheet, false);
+                if (state.handedIn) {
+                    const caption = lines.findIndex(l => flat(l.text) === flat(LOG_CAPTION));
+                    assert.ok(caption >= 0, `"${LOG_CAPTION}" has no line of its own`);
+                    const printed = lines.slice(caption + 1).map(l => l.text.replace(/\s+/g, ' ').trim());
+                    assert.equal(printed.length, 1, `after "${LOG_CAPTION}": ${JSON.stringify(printed)}`);
+                    assert.match(printed[0], HANDED_IN);
+                    assert.equal(printed[0], sheet.log, 'the note as printed');
+                }
+                assertInk(pages);
+            });
         }
     }
 }

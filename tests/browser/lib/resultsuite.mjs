@@ -176,31 +176,35 @@ function decodedMail(href) {
 }
 
 // ctx: as in studentsuite.mjs.
+// A real click at the middle of an element.
+async function clickOnIn(session, id) {
+    const { x, y } = await session.evaluate(centreOf, id);
+    await session.clickAt(x, y);
+}
+
+// A copy by a real click, once installSpies ran in the page: which command
+// the page ran and what the clipboard then holds; the note says «Скопировано»
+// only for a copy made.
+async function copyByClickIn(session, engine, text, what) {
+    await session.writeClipboard(SENTINEL);
+    const before = await session.evaluate(() => window.copies.length);
+    await clickOnIn(session, 'resultCopy');
+    await waitUntil(`${what}: a note`, async () => (await session.evaluate(readBlock)).note !== '');
+    const block = await session.evaluate(readBlock);
+    const copies = (await session.evaluate(() => window.copies)).slice(before);
+    const clipboard = await session.readClipboard();
+    console.log(`# ${engine}: ${what}: execCommand ${JSON.stringify(copies)}, note «${block.note}»`);
+    if (block.note === COPIED)
+        assert.equal(clipboard, text, `${what}: said «${COPIED}», the clipboard holds another text`);
+    else
+        assert.deepEqual([block.note, block.selected, clipboard], [COPY_BY_HAND, true, SENTINEL], `${what}: a failed copy`);
+    return { block, copies, clipboard };
+}
+
 export function resultCases(ctx) {
     const s = () => ctx.session();
-
-    async function clickOn(id) {
-        const { x, y } = await s().evaluate(centreOf, id);
-        await s().clickAt(x, y);
-    }
-
-    // A copy by a real click: which command the page ran and what the
-    // clipboard then holds; the note says «Скопировано» only for a copy made.
-    async function copyByClick(text, what) {
-        await s().writeClipboard(SENTINEL);
-        const before = await s().evaluate(() => window.copies.length);
-        await clickOn('resultCopy');
-        await waitUntil(`${what}: a note`, async () => (await s().evaluate(readBlock)).note !== '');
-        const block = await s().evaluate(readBlock);
-        const copies = (await s().evaluate(() => window.copies)).slice(before);
-        const clipboard = await s().readClipboard();
-        console.log(`# ${ctx.engine}: ${what}: execCommand ${JSON.stringify(copies)}, note «${block.note}»`);
-        if (block.note === COPIED)
-            assert.equal(clipboard, text, `${what}: said «${COPIED}», the clipboard holds another text`);
-        else
-            assert.deepEqual([block.note, block.selected, clipboard], [COPY_BY_HAND, true, SENTINEL], `${what}: a failed copy`);
-        return { block, copies, clipboard };
-    }
+    const clickOn = id => clickOnIn(s(), id);
+    const copyByClick = (text, what) => copyByClickIn(s(), ctx.engine, text, what);
 
     it('three.htm: the block appears at the first confirmed check, follows the fields and keeps the first check', CASE_TIMEOUT, async () => {
         await s().load(ctx.url('three'));
@@ -324,3 +328,5 @@ export function resultCases(ctx) {
         assert.deepEqual(await s().errors(), [], 'script errors');
     });
 }
+
+export { clickOnIn as clickOn, copyByClickIn as copyByClick, installSpies, readBlock, minuteOf, assertOneOf, decodedMail, setField };

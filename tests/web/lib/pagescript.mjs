@@ -13,6 +13,8 @@ import vm from 'node:vm';
 const SCRIPT = /<SCRIPT language=JavaScript>\r\n([\s\S]*?)<\/SCRIPT>/;
 const RADIO = /(<INPUT id=R(\d+)([123]) type=radio name=radio\d+>)([\s\S]*?)<\/LABEL>/g;
 const KEY = /^var k=\[([\d,]*)\]\r$/m;
+const KEYLESS = /^var pageKind="keyless"\r$/m;
+const PAGE_ID = /^var pageId="([0-9a-f]{8})"\r$/m;
 const TITLE = /<title>([\s\S]*?)<\/title>/;
 const COUNT = /^(var a=0, i=0, l="", vop=)\s*(\d+)(, osh=vop, n=0)\r$/m;
 
@@ -79,7 +81,8 @@ export function parseMarkup(html, rootName = 'LABEL') {
     return root;
 }
 
-// A page as the writer wrote it: its script, question count, key, and by
+// A page as the writer wrote it: its script, kind ('keyless' or 'checking'),
+// question count, key (null in the page without a key), identifier, and by
 // the radio's id the text of each answer's label and its markup after the
 // radio.
 export function readPage(name) {
@@ -96,8 +99,10 @@ export function readPage(name) {
     return {
         script,
         title: decodeText(TITLE.exec(html)?.[1] ?? '').replace(/\s+/g, ' ').trim(),
+        kind: KEYLESS.test(script) ? 'keyless' : 'checking',
         questionCount: Number(COUNT.exec(script)[2]),
-        key: KEY.exec(script)[1].split(',').filter(Boolean).map(Number),
+        key: KEY.exec(script)?.[1].split(',').filter(Boolean).map(Number) ?? null,
+        pageId: PAGE_ID.exec(script)?.[1] ?? null,
         labels,
         markups,
     };
@@ -119,27 +124,68 @@ export function withQuestions(page, key) {
     return { ...page, script, questionCount: key.length, key };
 }
 
-function fakeDocument(page) {
-    const byId = { anyCheck: { id: 'anyCheck', onclick: null } };
-    const byName = { rez: { name: 'rez', value: '' } };
-    // Each radio inside its label, the answer's markup after it.
-    for (const id of Object.keys(page.labels)) {
-        const label = parseMarkup(`<INPUT id=${id} type=radio>${page.markups[id]}`);
-        byId[id] = Object.assign(label.childNodes[0], { id, checked: false, parentNode: label });
+// An element of the fake page: its fields, its listeners, and its place in
+// the tree, which appendChild moves it in as a browser does.
+function fakeElement(tagName, fields = {}) {
+    return {
+        tagName, hidden: false, disabled: false, style: {}, scrollHeight: 0, clientHeight: 0,
+        parentNode: null, children: [], listeners: {},
+        ...fields,
+        addEventListener(type, listener) { (this.listeners[type] ??= []).push(listener); },
+        removeAttribute(name) { delete this[name]; },
+        appendChild(child) {
+            if (child.parentNode)
+                child.parentNode.children.splice(child.parentNode.children.indexOf(child), 1);
+            this.children.push(child);
+            child.parentNode = this;
+            return child;
+        },
+        closest(tag) {
+            for (let e = this; e; e = e.parentNode)
+                if (e.tagName === tag.toUpperCase())
+                    return e;
+            return null;
+        },
+        focus() {},
+        select() {},
+        setSelectionRange() {},
+    };
+}
+
+// The list of questions as the writer nests it: each radio in its label (the
+// answer's markup after it), the label in its answer's row, the rows in the question's group, the group in
+// the question's item.
+function fakeList(page, byId) {
+    const list = fakeElement('OL');
+    for (let q = 0; q < page.questionCount; q++) {
+        const item = list.appendChild(fakeElement('LI'));
+        const group = item.appendChild(fakeElement('DIV', { role: 'radiogroup' }));
+        for (let r = 1; r <= 3; r++) {
+            const id = `R${q}${r}`;
+            // The label's nodes as a browser parses them, the radio first, the answer's markup after it.
+            const parsed = parseMarkup(`<INPUT id=${id} type=radio>${page.markups[id]}`);
+            const label = group.appendChild(fakeElement('DIV')).appendChild(
+                fakeElement('LABEL', { nodeType: 1, nodeName: 'LABEL', childNodes: parsed.childNodes, textContent: page.labels[id] }));
+            byId[id] = label.appendChild(Object.assign(parsed.childNodes[0], fakeElement('INPUT', { id, type: 'radio', checked: false })));
+        }
     }
-    for (let q = 0; q < page.questionCount; q++)
-        byName[`rem${q}`] = { name: `rem${q}`, value: ' Не проверено' };
+    return list;
+}
+
+function fakeDocument(page) {
+    const byId = {};
+    const byName = { rez: fakeElement('TEXTAREA', { name: 'rez', value: '' }) };
+    const list = fakeList(page, byId);
+    if (page.kind === 'keyless') {
+        byId.handIn = fakeElement('INPUT', { id: 'handIn' });
+    } else {
+        byId.anyCheck = fakeElement('INPUT', { id: 'anyCheck', onclick: null });
+        for (let q = 0; q < page.questionCount; q++)
+            byName[`rem${q}`] = fakeElement('INPUT', { name: `rem${q}`, value: ' Не проверено' });
+    }
     // The block for sending the result (result.js), hidden until a check.
     const element = (id, fields = {}) => {
-        const listeners = {};
-        byId[id] = {
-            id, hidden: false, ...fields, listeners,
-            addEventListener: (type, listener) => { (listeners[type] ??= []).push(listener); },
-            removeAttribute: name => { delete byId[id][name]; },
-            focus() {},
-            select() {},
-            setSelectionRange() {},
-        };
+        byId[id] = fakeElement('DIV', { id, ...fields });
     };
     element('resultBlock', { hidden: true });
     element('resultAsk');
@@ -154,10 +200,11 @@ function fakeDocument(page) {
     Object.assign(all, byName);
     const attributes = {};
     return {
-        byId, byName, attributes,
+        byId, byName, attributes, list,
         document: {
             all,
             getElementById: id => byId[id] ?? null,
+            execCommand: () => false,
             title: page.title,
             body: { setAttribute: (name, value) => { attributes[name] = String(value); } },
         },
@@ -174,14 +221,45 @@ function windowsUp(depth, api) {
     return w;
 }
 
+// Timers the test runs: advance(ms) fires, in time order, those due by then.
+function fakeTimers() {
+    let now = 0;
+    let next = 1;
+    const pending = new Map();
+    return {
+        setTimeout: (callback, ms) => {
+            pending.set(next, { at: now + (ms ?? 0), callback });
+            return next++;
+        },
+        clearTimeout: id => { pending.delete(id); },
+        advance(ms) {
+            const until = now + ms;
+            for (;;) {
+                const due = [...pending].filter(([, t]) => t.at <= until).sort(([, a], [, b]) => a.at - b.at)[0];
+                if (!due)
+                    break;
+                pending.delete(due[0]);
+                now = due[1].at;
+                due[1].callback();
+            }
+            now = until;
+        },
+    };
+}
+
 // A window of the page's frame or window. options:
 //   api: placed as window.API at apiAt: 'window', 'parent', 'opener', or
 //        'parent N' (N frames up) or 'opener's parent N' (the opener's
 //        window is a frame, the API N frames above it),
 //   confirm: the answer of the check's question (true unless told),
-//   now: the clock's start in ms.
+//   now: the clock's start in ms,
+//   random: the page's Math.random,
+//   refill(byId, byName): what a browser that fills in a form again on a
+//     reload does to the page's elements before its script runs.
 // The script runs on load; check(plan) marks as the plan says (R right,
-// W and V the first and second wrong, '-' none) and presses the button.
+// W and V the first and second wrong, '-' none) and presses the button;
+// handIn(places) marks the radio at each question's place in the page that
+// checks itself (1 to 3, '-' none) and presses «Сдать ответы».
 export function loadPage(page, options = {}) {
     const { api, apiAt = 'parent', confirm = true } = options;
     const clock = { now: options.now ?? Date.UTC(2026, 8, 1, 10, 15, 42) };
@@ -194,7 +272,8 @@ export function loadPage(page, options = {}) {
             return clock.now;
         }
     }
-    const { document, byId, byName, attributes } = fakeDocument(page);
+    const { document, byId, byName, attributes, list } = fakeDocument(page);
+    const timers = fakeTimers();
     const listeners = [];
     const alerts = [];
     const questions = [];
@@ -206,6 +285,9 @@ export function loadPage(page, options = {}) {
         addEventListener: (type, listener) => { listeners.push({ type, listener }); },
         navigator: {},
         opener: null,
+        setTimeout: timers.setTimeout,
+        clearTimeout: timers.clearTimeout,
+        getComputedStyle: () => ({ height: '0px' }),
     };
     window.window = window;
     window.parent = window;
@@ -218,7 +300,10 @@ export function loadPage(page, options = {}) {
         window.opener = windowsUp(1, api);
     if (api && where === 'opener\'s parent')
         window.opener = windowsUp(Number(depth) + 1, api);
+    options.refill?.(byId, byName);
     const context = vm.createContext(window);
+    if (options.random)
+        vm.runInContext('Math', context).random = options.random;
     vm.runInContext(page.script, context, { filename: 'page-script.js' });
 
     function mark(plan) {
@@ -248,6 +333,25 @@ export function loadPage(page, options = {}) {
             mark(plan);
             byId.anyCheck.onclick();
         },
+        handIn(places) {
+            [...places].forEach((place, q) => {
+                for (let r = 1; r <= 3; r++)
+                    byId[`R${q}${r}`].checked = String(r) === place;
+            });
+            for (const listener of byId.handIn.listeners.click ?? [])
+                listener({ type: 'click' });
+        },
+        click(id) {
+            for (const listener of byId[id].listeners.click ?? [])
+                listener({ type: 'click' });
+        },
+        // The questions as the list holds them now, each as its number in
+        // the page that checks itself and its radios' places in the order shown.
+        shown: () => list.children.map(item => {
+            const radios = item.children[0].children.map(row => row.children[0].children[0].id);
+            return { q: Number(radios[0][1]), places: radios.map(id => Number(id[2])) };
+        }),
+        timers,
         element: id => byId[id],
         // Types into a field of the page: its value, then its input event.
         type(id, value) {
