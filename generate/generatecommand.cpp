@@ -5,7 +5,9 @@
 #include "generate/giftfile.h"
 #include "generate/packagefile.h"
 #include "generate/pagefile.h"
+#include "generate/variantsfile.h"
 #include "page/pagewriter.h"
+#include "page/variantsdocument.h"
 #include "pictures/embeddedpictures.h"
 
 #include <QDir>
@@ -50,7 +52,7 @@ std::optional<int> askQuestionCount(const Module1& state, Prompts& prompts)
 }
 
 // The longest of the files written under the page's name.
-constexpr QStringView LongestEnding = u".scorm.zip";
+constexpr QStringView LongestEnding = u" (контрольная).htm";
 
 // Why the name cannot name the files, as the name dialog asks for another; empty when it can.
 QString nameFault(const QString& name)
@@ -107,6 +109,16 @@ void writeGift(const Module1& state, Prompts& prompts)
     if (!written.ok) {
         reportError(prompts, QStringLiteral("Файл GIFT не записан: "), giftPath(state),
                     written.error);
+    }
+}
+
+// Like the GIFT file: the page stays written, the teacher learns what is missing.
+void writeVariants(const Module1& state, const ArrangedTest& test, quint32 seed, Prompts& prompts)
+{
+    const FileWrite written = WriteVariants(state, test, seed);
+    if (!written.ok) {
+        reportError(prompts, QStringLiteral("Варианты на бумаге не записаны: "),
+                    variantsPath(state), written.error);
     }
 }
 
@@ -187,5 +199,6 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
     reportRefusedPictures(pictures, services.prompts);
     writePackage(state, page, services.prompts);
     writeGift(state, services.prompts);
+    writeVariants(state, test, drawVariantsSeed(services.random), services.prompts);
     offerToView(state, services);
 }

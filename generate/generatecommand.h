@@ -2,8 +2,8 @@
 
 // The editing window's "Сгенерировать": takes the title, parses the blank, lets
 // the user confirm the number of questions, avoids silently replacing a page of
-// the same name, writes the page, its SCORM package and its questions for a
-// question bank (GIFT), and offers to open the page.
+// the same name, writes the page, its SCORM package, its questions for a
+// question bank (GIFT) and its variants on paper, and offers to open the page.
 
 #include "blank/module1.h"
 #include "blank/prompts.h"

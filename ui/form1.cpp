@@ -3,6 +3,7 @@
 #include "blank/blankfile.h"
 #include "blank/numbertext.h"
 #include "generate/giftfile.h"
+#include "generate/variantsfile.h"
 #include "ui/boxtext.h"
 #include "ui/controls.h"
 #include "ui/drivelist.h"
@@ -67,8 +68,9 @@ Form1::Form1(Services& services)
     placeLine(this, QStringLiteral("Line1"), {16, 112}, {576, 112}, 3, look::LineBlue);
 
     File1 = placeControl<FileList>(this, QStringLiteral("File1"), {16, 128, 169, 123});
-    // A page's questions for a question bank end in ".txt" too, but are no blank.
-    File1->setExcluded(u'*' + GiftFileSuffix);
+    // A page's questions for a question bank end in ".txt" too, but are no
+    // blank; nor is its variants document, which the first list would show.
+    File1->setExcluded(u'*' + GiftFileSuffix + QStringLiteral(";*") + VariantsFileSuffix);
 
     Command4 = placeButton(this, QStringLiteral("Command4"), QStringLiteral("Создать новый"),
                            {408, 128, 169, 25}, buttonFont);

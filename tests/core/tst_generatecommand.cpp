@@ -1,3 +1,4 @@
+#include "blank/namelimit.h"
 #include "blank/savefile.h"
 #include "generate/generatecommand.h"
 #include "support/corefixture.h"
@@ -5,6 +6,7 @@
 #include "support/fixtures.h"
 #include "support/heldfile.h"
 #include "support/russianmessages.h"
+#include "support/variantsread.h"
 #include "support/zipentries.h"
 
 #include <QDir>
@@ -27,6 +29,10 @@ const QString LongPrompt = u"Имя файла слишком длинное. С
 const QString UnusablePrompt =
     u"Имя файла не может содержать символы \\ / : * ? \" < > |. Измените его"_s;
 const QString ViewQuestion = u"Просматривать будем?"_s;
+// The longest ending of a generation's files, the page without a key's, which
+// the name bound must leave room for.
+const QString LongestEnding = u" (контрольная).htm"_s;
+const QString VariantsEnding = u" (варианты).htm"_s;
 
 QString decodedPage(const QString& path)
 {
@@ -115,11 +121,14 @@ private Q_SLOTS:
     void failedFileBesideThePageIsReported();
     void giftHoldsTheQuestionsChosen_data();
     void giftHoldsTheQuestionsChosen();
+    void variantsHoldTheTestAsThePageShowsIt_data();
+    void variantsHoldTheTestAsThePageShowsIt();
 
 private:
     QString pageFile(const QString& name) const { return path(name + u".htm"_s); }
     QString packageFile(const QString& name) const { return path(name + u".scorm.zip"_s); }
     QString giftFile(const QString& name) const { return path(name + u".gift.txt"_s); }
+    QString variantsFile(const QString& name) const { return path(name + VariantsEnding); }
     QStringList folderEntries() const;
 };
 
@@ -247,11 +256,14 @@ void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles_data()
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("renamed once: the old files stay")
         << u"Физика-2"_s << true
-        << QStringList{u"Физика.htm"_s,   u"Физика.scorm.zip"_s,   u"Физика.gift.txt"_s,
-                       u"Физика-2.htm"_s, u"Физика-2.scorm.zip"_s, u"Физика-2.gift.txt"_s};
-    QTest::newRow("name kept: all three replaced")
+        << QStringList{u"Физика.htm"_s,        u"Физика.scorm.zip"_s,
+                       u"Физика.gift.txt"_s,   u"Физика (варианты).htm"_s,
+                       u"Физика-2.htm"_s,      u"Физика-2.scorm.zip"_s,
+                       u"Физика-2.gift.txt"_s, u"Физика-2 (варианты).htm"_s};
+    QTest::newRow("name kept: all replaced")
         << u"Физика"_s << false
-        << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s, u"Физика.gift.txt"_s};
+        << QStringList{u"Физика.htm"_s, u"Физика.scorm.zip"_s, u"Физика.gift.txt"_s,
+                       u"Физика (варианты).htm"_s};
 }
 
 void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
@@ -262,6 +274,7 @@ void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
     writeBytes(pageFile(u"Физика"_s), "old");
     writeBytes(packageFile(u"Физика"_s), "old package");
     writeBytes(giftFile(u"Физика"_s), "old questions");
+    writeBytes(variantsFile(u"Физика"_s), "old variants");
     prompts_.queueText(u"2"_s);
     prompts_.queueText(answer);
     prompts_.queueYesNo(false);
@@ -275,6 +288,7 @@ void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
         QCOMPARE(readBytes(pageFile(u"Физика"_s)), QByteArray("old"));
         QCOMPARE(readBytes(packageFile(u"Физика"_s)), QByteArray("old package"));
         QCOMPARE(readBytes(giftFile(u"Физика"_s)), QByteArray("old questions"));
+        QCOMPARE(readBytes(variantsFile(u"Физика"_s)), QByteArray("old variants"));
     }
     const QByteArray gift = readBytes(giftFile(answer));
     QVERIFY(gift.startsWith("::Физика 1:: [html]Вопрос 1 {\r\n"));
@@ -283,6 +297,8 @@ void TestGenerateCommand::clashRenamesOrReplacesAllThreeFiles()
     QVERIFY(page.startsWith(u"<html lang=\"ru\"><head>"_s));
     QVERIFY(page.contains(u"<title>\r\nФизика\r\n</title>"_s));
     QCOMPARE(packagedPage(packageFile(answer)), readBytes(pageFile(answer)));
+    QCOMPARE(variantsTemplate(readBytes(variantsFile(answer))).pageId,
+             pageIdOf(readBytes(pageFile(answer))));
     entries.sort();
     QCOMPARE(folderEntries(), entries);
     QCOMPARE(state_.TestTitle, u"Физика"_s);
@@ -341,8 +357,8 @@ void TestGenerateCommand::unusableTitleAsksForAName()
     QCOMPARE(ask.text, UnusablePrompt);
     QCOMPARE(ask.caption, NameCaption);
     QCOMPARE(ask.defaultAnswer, proposed);
-    QCOMPARE(folderEntries(),
-             (QStringList{u"Итог.gift.txt"_s, u"Итог.htm"_s, u"Итог.scorm.zip"_s}));
+    QCOMPARE(folderEntries(), (QStringList{u"Итог (варианты).htm"_s, u"Итог.gift.txt"_s,
+                                           u"Итог.htm"_s, u"Итог.scorm.zip"_s}));
     QCOMPARE(state_.TestTitle, titled);
     const QString page = decodedPage(pageFile(u"Итог"_s));
     QVERIFY(page.contains(u"<title>\r\n"_s + titled + u"\r\n</title>"_s));
@@ -352,8 +368,8 @@ void TestGenerateCommand::unusableTitleAsksForAName()
 
 void TestGenerateCommand::nameAtAndPastTheLimit_data()
 {
-    // Room for the name once ".scorm.zip" and QSaveFile's ".XXXXXX" are counted.
-    const qsizetype room = 255 - 10 - 7;
+    // Room for the name once the longest ending and QSaveFile's ".XXXXXX" are counted.
+    const qsizetype room = FileNameLimit - fileNameUnits(LongestEnding) - 7;
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("prompt"); // empty when the name is not asked for
     QTest::addColumn<QString>("name");
@@ -396,8 +412,8 @@ void TestGenerateCommand::nameAtAndPastTheLimit()
         QCOMPARE(shown[1].defaultAnswer, name);
     }
     QCOMPARE(shown.last().text, ViewQuestion);
-    QCOMPARE(folderEntries(),
-             (QStringList{name + u".gift.txt"_s, name + u".htm"_s, name + u".scorm.zip"_s}));
+    QCOMPARE(folderEntries(), (QStringList{name + u" (варианты).htm"_s, name + u".gift.txt"_s,
+                                           name + u".htm"_s, name + u".scorm.zip"_s}));
     QVERIFY(decodedPage(pageFile(name)).contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
     const QByteArray manifest = zipEntries(packageFile(name)).value(u"imsmanifest.xml"_s);
     QCOMPARE(manifestTitles(manifest), (QStringList{title, title}));
@@ -448,7 +464,7 @@ void TestGenerateCommand::clashAfterAnUnusableTitleProposesTheUsableName()
     QCOMPARE(shown[2].defaultAnswer, usable);
     QCOMPARE(shown[3].text, ViewQuestion);
     QStringList expected{usable + u".htm"_s, u"Новое.htm"_s, u"Новое.scorm.zip"_s,
-                         u"Новое.gift.txt"_s};
+                         u"Новое.gift.txt"_s, u"Новое (варианты).htm"_s};
     expected.sort();
     QCOMPARE(folderEntries(), expected);
     QCOMPARE(readBytes(pageFile(usable)), QByteArray("old"));
@@ -613,8 +629,8 @@ void TestGenerateCommand::packageHoldsThePageBesideIt()
     const QMap<QString, QByteArray> entries = zipEntries(packageFile(name));
     QCOMPARE(entries.keys(), (QStringList{u"imsmanifest.xml"_s, u"index.htm"_s}));
     QCOMPARE(entries.value(u"index.htm"_s), readBytes(pageFile(name)));
-    QCOMPARE(folderEntries(),
-             (QStringList{name + u".gift.txt"_s, name + u".htm"_s, name + u".scorm.zip"_s}));
+    QCOMPARE(folderEntries(), (QStringList{name + u" (варианты).htm"_s, name + u".gift.txt"_s,
+                                           name + u".htm"_s, name + u".scorm.zip"_s}));
     QCOMPARE(prompts_.shown().last().text, ViewQuestion);
 }
 
@@ -656,13 +672,16 @@ void TestGenerateCommand::failedFileBesideThePageIsReported_data()
     QTest::addColumn<QString>("report");
     const QString package = u"Пакет SCORM не записан: "_s;
     const QString gift = u"Файл GIFT не записан: "_s;
+    const QString variants = u"Варианты на бумаге не записаны: "_s;
     QTest::newRow("package's name is a folder") << u".scorm.zip"_s << u"folder"_s << package;
     QTest::newRow("earlier package held open") << u".scorm.zip"_s << u"held"_s << package;
     QTest::newRow("questions' name is a folder") << u".gift.txt"_s << u"folder"_s << gift;
     QTest::newRow("earlier questions held open") << u".gift.txt"_s << u"held"_s << gift;
+    QTest::newRow("variants' name is a folder") << VariantsEnding << u"folder"_s << variants;
+    QTest::newRow("earlier variants held open") << VariantsEnding << u"held"_s << variants;
 }
 
-// The page is written and viewed as ever, and so is the other file beside
+// The page is written and viewed as ever, and so are the other files beside
 // it; the missing one is reported before the view question, and whatever
 // stood in its place is left as it was.
 void TestGenerateCommand::failedFileBesideThePageIsReported()
@@ -671,8 +690,7 @@ void TestGenerateCommand::failedFileBesideThePageIsReported()
     QFETCH(QString, fault);
     QFETCH(QString, report);
     const QString title = u"Физика"_s;
-    const bool giftFails = ending == u".gift.txt"_s;
-    const QString failing = giftFails ? giftFile(title) : packageFile(title);
+    const QString failing = path(title + ending);
     const QByteArray old = "old file";
     std::optional<HeldFile> held;
     if (fault == u"folder")
@@ -694,15 +712,63 @@ void TestGenerateCommand::failedFileBesideThePageIsReported()
     verifyFailureReport(shown[1], report + QDir::toNativeSeparators(failing));
     QCOMPARE(shown[2].text, ViewQuestion);
     QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
+    const QByteArray page = readBytes(pageFile(title));
     QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
-    if (giftFails)
-        QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
-    else
+    if (ending != u".scorm.zip"_s)
+        QCOMPARE(packagedPage(packageFile(title)), page);
+    if (ending != u".gift.txt"_s)
         QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
+    if (ending != VariantsEnding)
+        QCOMPARE(variantsTemplate(readBytes(variantsFile(title))).pageId, pageIdOf(page));
     if (fault == u"folder")
         QVERIFY(QFileInfo(failing).isDir());
     if (fault == u"held")
         QCOMPARE(readBytes(failing), old);
+}
+
+void TestGenerateCommand::variantsHoldTheTestAsThePageShowsIt_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("seed");
+    // The draws cycle through 0.10, 0.50, 0.90: the seed is the one after
+    // the last question's, times 2^32.
+    QTest::newRow("three of ten") << u"3"_s << u"Физика"_s << u"Физика"_s << u"429496729"_s;
+    QTest::newRow("all ten") << u"10"_s << u"Физика"_s << u"Физика"_s << u"2147483648"_s;
+    QTest::newRow("none") << u"0"_s << u"Физика"_s << u"Физика"_s << u"429496729"_s;
+    QTest::newRow("one, title renamed")
+        << u"1"_s << u"Что такое <b>ток</b>?"_s << u"Ток"_s << u"2147483648"_s;
+}
+
+// The document holds what the page of the same generation shows, in the
+// same places, with its identifier and key, and the seed drawn after them.
+void TestGenerateCommand::variantsHoldTheTestAsThePageShowsIt()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QFETCH(QString, seed);
+    prompts_.queueText(count);
+    if (name != title)
+        prompts_.queueText(name);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(10)));
+    const QByteArray page = readBytes(pageFile(name));
+    const VariantsTemplate variants = variantsTemplate(readBytes(variantsFile(name)));
+    QVERIFY(variants.found);
+    QCOMPARE(variants.title, title);
+    QCOMPARE(variants.pageId, pageIdOf(page));
+    QCOMPARE(variants.key, pageKeyOf(page));
+    QCOMPARE(variants.key.size(), count.toInt());
+    const QList<ShownQuestion> questions = pageQuestionsOf(page);
+    QCOMPARE(variants.questions.size(), questions.size());
+    for (qsizetype q = 0; q < questions.size(); ++q) {
+        QCOMPARE(variants.questions[q].text, questions[q].text);
+        QCOMPARE(variants.questions[q].answers, questions[q].answers);
+    }
+    QCOMPARE(variants.seed, seed);
+    QCOMPARE(prompts_.shown().last().text, ViewQuestion);
 }
 
 QTEST_GUILESS_MAIN(TestGenerateCommand)

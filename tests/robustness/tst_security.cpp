@@ -158,7 +158,8 @@ void TestSecurity::namesStayInTheWorkingFolder()
     // The proposal for every title is usable, so taking it always writes the page.
     const QString pageName = usable ? title : proposedFileName(title);
     QVERIFY2(isUsableFileName(pageName), qPrintable(pageName));
-    expected << pageName + u".htm"_s << pageName + u".scorm.zip"_s << pageName + u".gift.txt"_s;
+    expected << pageName + u".htm"_s << pageName + u".scorm.zip"_s << pageName + u".gift.txt"_s
+             << pageName + u" (варианты).htm"_s;
     expected.sort();
     QCOMPARE(everythingUnder(work_), expected);
     QCOMPARE(everythingUnder(folder_->path()).size(), expected.size() + 1);
@@ -185,10 +186,11 @@ void TestSecurity::loadedBlankCannotNameAPath()
     const SelectionBoxes boxes = load(u"Чужой.txt"_s);
     QVERIFY(prompts_.shown().isEmpty());
     generate(*boxes.title, state_.BlankText, accepting_);
-    QCOMPARE(everythingUnder(work_), (QStringList{u"Чужой.gift.txt"_s, u"Чужой.htm"_s,
-                                                  u"Чужой.scorm.zip"_s, u"Чужой.txt"_s}));
+    QCOMPARE(everythingUnder(work_),
+             (QStringList{u"Чужой (варианты).htm"_s, u"Чужой.gift.txt"_s, u"Чужой.htm"_s,
+                          u"Чужой.scorm.zip"_s, u"Чужой.txt"_s}));
     QCOMPARE(viewer_.opened, QStringList{work_ + u"/Чужой.htm"_s});
-    QCOMPARE(everythingUnder(folder_->path()).size(), 5);
+    QCOMPARE(everythingUnder(folder_->path()).size(), 6);
 }
 
 QTEST_GUILESS_MAIN(TestSecurity)

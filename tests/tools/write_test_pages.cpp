@@ -7,6 +7,8 @@
 // pictures.htm has a picture of each format in its questions and answers,
 // taken from a blank's folder of its own that is gone when the page is read;
 // pictures-package.htm is the page inside its SCORM package.
+// Each of these and of the markup pages below gets its variants document
+// "<name> (варианты).htm", as a generation writes it.
 // Two pages come from blanks of two questions with markup: hostile.htm carries
 // active content in its title, questions and answers, each piece setting a
 // marker "hacked..." on the top window if it ever runs, and hostile-unguarded.htm
@@ -20,7 +22,9 @@
 #include "blank/module1.h"
 #include "generate/packagefile.h"
 #include "generate/pagefile.h"
+#include "generate/variantsfile.h"
 #include "page/pagewriter.h"
+#include "page/variantsdocument.h"
 #include "pictures/embeddedpictures.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
@@ -38,20 +42,34 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The same draws for every page, so that each is written alike every time.
-QByteArray pageWithFixedDraws(Module1& state, const ItemTexts& items)
+// A page and its variants document, as one generation writes them.
+struct WrittenTest {
+    QByteArray page;
+    QByteArray variants;
+};
+
+// The same draws for every page, so that each is written alike every time;
+// the variants' seed is the draw after the answer orders, as at generation.
+WrittenTest testWithFixedDraws(Module1& state, const ItemTexts& items)
 {
     ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    return renderPage(state, draws, items);
+    const ArrangedTest test = arrangeTest(state, draws, items);
+    return {renderPage(test), renderVariants(test, drawVariantsSeed(draws))};
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    const FileWrite written = writeFileAtomically(path, bytes);
+    if (!written.ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
+    return written.ok;
 }
 
 bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
 {
-    const FileWrite written =
-        writeFileAtomically(pagePath(state), pageWithFixedDraws(state, items));
-    if (!written.ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(state.PageName), qPrintable(written.error));
-    return written.ok;
+    const WrittenTest written = testWithFixedDraws(state, items);
+    return writeFile(pagePath(state), written.page) &&
+           writeFile(variantsPath(state), written.variants);
 }
 
 bool writePage(const QString& folder, const QString& name, int questions)
@@ -151,14 +169,6 @@ bool writePictureFiles(const QString& blankFolder)
     return true;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    const FileWrite written = writeFileAtomically(path, bytes);
-    if (!written.ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
-    return written.ok;
-}
-
 bool writePicturePages(const QString& folder)
 {
     const QTemporaryDir blankFolder;
@@ -177,13 +187,15 @@ bool writePicturePages(const QString& folder)
         std::fprintf(stderr, "%s\n", qPrintable(refusedPicturesText(pictures.refused)));
         return false;
     }
-    const QByteArray page = pageWithFixedDraws(state, pictures.items);
+    const WrittenTest written = testWithFixedDraws(state, pictures.items);
+    const QByteArray& page = written.page;
     const FileWrite packaged = WritePackage(state, page);
     if (!packaged.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(packaged.error));
         return false;
     }
     return writeFile(folder + u"/pictures.htm"_s, page) &&
+           writeFile(folder + u"/pictures"_s + VariantsFileSuffix, written.variants) &&
            writeFile(folder + u"/pictures-package.htm"_s,
                      zipEntries(packagePath(state)).value(u"index.htm"_s));
 }
