@@ -73,38 +73,33 @@
         return orders;
     }
 
-    // Whether the questions left, by their page letters, can fill the
-    // counts left when none takes its page letter: no letter may need more
-    // than the questions left that can take it.
-    function canFill(counts, pageLetters) {
-        return counts.every(function (count, letter) {
-            const barred = pageLetters.filter(function (l) { return l === letter; }).length;
-            return count >= 0 && count <= pageLetters.length - barred;
-        });
+    // How many questions have each page letter.
+    function lettersCounted(letters) {
+        const counts = [0, 0, 0];
+        for (const letter of letters)
+            counts[letter]++;
+        return counts;
     }
 
-    function spreadOf(counts) {
-        return counts.reduce(function (sum, count) { return sum + count * count; }, 0);
+    // Whether `left` questions, of which `barred[l]` may not take letter l,
+    // can fill these counts: no letter may need more than can take it.
+    function canFill(counts, barred, left) {
+        return counts.every(function (count, letter) { return count >= 0 && count <= left - barred[letter]; });
     }
 
-    // Of the counts of «А», «Б» and «В» that questions can fill without
-    // their page letters, one of the most even, drawn.
+    // The most even counts of «А», «Б» and «В» that the questions can fill
+    // without their page letters: a question at a time to the rarest letter
+    // yet that has room, the rarest drawn among equals.
     function movedCounts(pageLetters, random) {
         const n = pageLetters.length;
-        let best = [];
-        for (let a = 0; a <= n; a++) {
-            for (let b = 0; a + b <= n; b++) {
-                const counts = [a, b, n - a - b];
-                if (!canFill(counts, pageLetters))
-                    continue;
-                if (best.length && spreadOf(counts) > spreadOf(best[0]))
-                    continue;
-                if (best.length && spreadOf(counts) < spreadOf(best[0]))
-                    best = [];
-                best.push(counts);
-            }
+        const room = lettersCounted(pageLetters).map(function (barred) { return n - barred; });
+        const counts = [0, 0, 0];
+        for (let q = 0; q < n; q++) {
+            const open = shuffle([0, 1, 2], random).filter(function (l) { return counts[l] < room[l]; });
+            const rarest = open.reduce(function (a, b) { return counts[b] < counts[a] ? b : a; });
+            counts[rarest]++;
         }
-        return best[below(random, best.length)];
+        return counts;
     }
 
     // Variant 2 moves every right answer to another letter than the page's,
@@ -114,18 +109,20 @@
     // that leaves the counts fillable by the questions after it.
     function movedLetters(pageLetters, random) {
         const counts = movedCounts(pageLetters, random);
-        const turn = shuffle(range(pageLetters.length), random);
+        const barred = lettersCounted(pageLetters);
         const letters = pageLetters.slice();
-        turn.forEach(function (q, n) {
-            const after = turn.slice(n + 1).map(function (other) { return pageLetters[other]; });
+        let left = pageLetters.length;
+        for (const q of shuffle(range(pageLetters.length), random)) {
+            barred[pageLetters[q]]--;
+            left--;
             const choices = shuffle([(pageLetters[q] + 1) % 3, (pageLetters[q] + 2) % 3], random);
             letters[q] = choices.find(function (letter) {
-                const left = counts.slice();
-                left[letter]--;
-                return canFill(left, after);
+                const after = counts.slice();
+                after[letter]--;
+                return canFill(after, barred, left);
             });
             counts[letters[q]]--;
-        });
+        }
         return letters;
     }
 
