@@ -12,8 +12,9 @@
 // Two pages come from blanks of two questions with markup: hostile.htm carries
 // active content in its title, questions and answers, each piece setting a
 // marker "hacked..." on the top window if it ever runs, and hostile-unguarded.htm
-// is the same page less its security policy, where each piece does; teacher.htm
-// carries pictures, styles, links and frames. Beside them go the files these
+// is the same page less its security policy, where each piece does (so too
+// for their variants documents); teacher.htm carries pictures, styles, links
+// and frames. Beside them go the files these
 // pages load (marker.htm, frame.htm, picture.png); the LMS host of the browser
 // tests serves the folder as /page/.
 
@@ -264,21 +265,23 @@ bool writeMarkupPage(const QString& folder, const QString& name, const QString& 
     return writeWithFixedDraws(state, state.Items);
 }
 
-// The hostile page less the line that names the policy.
-bool writeUnguardedCopy(const QString& folder)
+// A hostile file less the line that names the policy: the page, and its
+// variants document as "hostile-unguarded (варианты).htm".
+bool writeUnguardedCopy(const QString& folder, const QString& ending)
 {
-    QByteArray page = readBytes(folder + u"/hostile.htm"_s);
+    QByteArray page = readBytes(folder + u"/hostile"_s + ending);
     const qsizetype from = page.indexOf("<meta http-equiv=\"Content-Security-Policy\"");
     if (from < 0)
         return false;
     page.remove(from, page.indexOf('\n', from) + 1 - from);
-    return writeFile(folder + u"/hostile-unguarded.htm"_s, page);
+    return writeFile(folder + u"/hostile-unguarded"_s + ending, page);
 }
 
 bool writeMarkupPages(const QString& folder)
 {
     return writeMarkupPage(folder, u"hostile"_s, HostileTitle, HostileBlank) &&
-           writeUnguardedCopy(folder) &&
+           writeUnguardedCopy(folder, u".htm"_s) &&
+           writeUnguardedCopy(folder, VariantsFileSuffix) &&
            writeMarkupPage(folder, u"teacher"_s, TeacherTitle, TeacherBlank) &&
            writeFile(folder + u"/marker.htm"_s, Marker) &&
            writeFile(folder + u"/frame.htm"_s, Frame) &&

@@ -24,6 +24,7 @@ import { printCases } from './printsuite.mjs';
 import { resultsPageCases } from './resultspagesuite.mjs';
 import { resultCases } from './resultsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
+import { variantsCases } from './variantssuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
 const NOT_CHECKED = ' Не проверено';
@@ -277,6 +278,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
 
         if (features.prints)
             printCases({ engine, session: () => session, url });
+        variantsCases({ engine, session: () => session, pagesDir, prints: Boolean(features.prints) });
 
         // Proves the error checks above can fail in this engine.
         it('notices script errors at all', CASE_TIMEOUT, async () => {
