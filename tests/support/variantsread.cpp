@@ -40,8 +40,8 @@ void appendAnswer(QList<ShownQuestion>& questions, const QString& text)
     if (questions.isEmpty())
         return;
     std::array<QString, 3>& answers = questions.last().answers;
-    const auto free = std::find_if(answers.begin(), answers.end(),
-                                   [](const QString& answer) { return answer.isNull(); });
+    auto* const free = std::find_if(answers.begin(), answers.end(),
+                                    [](const QString& answer) { return answer.isNull(); });
     if (free != answers.end())
         *free = text;
 }
