@@ -7,6 +7,7 @@
 #include "support/heldfile.h"
 #include "support/russianmessages.h"
 #include "support/variantsread.h"
+#include "support/wineversion.h"
 #include "support/zipentries.h"
 
 #include <QDir>
@@ -393,7 +394,11 @@ void TestGenerateCommand::nameAtAndPastTheLimit_data()
 }
 
 // A name past the limit is asked for with a proposal that fits; taking it
-// writes the page and its package, which keep the whole title.
+// writes the page and the files beside it, which keep the whole title.
+// Under Wine the files live on the host's file system, which counts the
+// UTF-8 bytes of a name: there the Cyrillic ending of the variants can make
+// a name that Windows takes too long, and the program says so as for any
+// file it cannot write.
 void TestGenerateCommand::nameAtAndPastTheLimit()
 {
     QFETCH(QString, title);
@@ -404,16 +409,24 @@ void TestGenerateCommand::nameAtAndPastTheLimit()
         prompts_.queueText(name);
     prompts_.queueYesNo(false);
     generate(title, crlfText(blankLines(1)));
+    const bool hostTakesVariants =
+        wineMajorVersion() == 0 || (name + VariantsEnding).toUtf8().size() + 7 <= FileNameLimit;
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
-    QCOMPARE(shown.size(), prompt.isEmpty() ? 2 : 3);
+    QCOMPARE(shown.size(), (prompt.isEmpty() ? 2 : 3) + (hostTakesVariants ? 0 : 1));
     if (!prompt.isEmpty()) {
         QCOMPARE(shown[1].text, prompt);
         QCOMPARE(shown[1].caption, NameCaption);
         QCOMPARE(shown[1].defaultAnswer, name);
     }
     QCOMPARE(shown.last().text, ViewQuestion);
-    QCOMPARE(folderEntries(), (QStringList{name + u" (варианты).htm"_s, name + u".gift.txt"_s,
-                                           name + u".htm"_s, name + u".scorm.zip"_s}));
+    QStringList written{name + u".gift.txt"_s, name + u".htm"_s, name + u".scorm.zip"_s};
+    if (hostTakesVariants)
+        written.prepend(name + VariantsEnding);
+    else
+        verifyFailureReport(shown[shown.size() - 2],
+                            u"Варианты на бумаге не записаны: "_s +
+                                QDir::toNativeSeparators(variantsFile(name)));
+    QCOMPARE(folderEntries(), written);
     QVERIFY(decodedPage(pageFile(name)).contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
     const QByteArray manifest = zipEntries(packageFile(name)).value(u"imsmanifest.xml"_s);
     QCOMPARE(manifestTitles(manifest), (QStringList{title, title}));
