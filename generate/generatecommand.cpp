@@ -6,7 +6,9 @@
 #include "generate/keylesspagefile.h"
 #include "generate/packagefile.h"
 #include "generate/pagefile.h"
+#include "generate/variantsfile.h"
 #include "page/pagewriter.h"
+#include "page/variantsdocument.h"
 #include "pictures/embeddedpictures.h"
 
 #include <QDir>
@@ -123,6 +125,16 @@ void writeKeylessPage(const Module1& state, const ArrangedTest& test, Prompts& p
     }
 }
 
+// Like the GIFT file: the page stays written, the teacher learns what is missing.
+void writeVariants(const Module1& state, const ArrangedTest& test, quint32 seed, Prompts& prompts)
+{
+    const FileWrite written = WriteVariants(state, test, seed);
+    if (!written.ok) {
+        reportError(prompts, QStringLiteral("Варианты на бумаге не записаны: "),
+                    variantsPath(state), written.error);
+    }
+}
+
 // After the page is written: the teacher learns which pictures it does not carry.
 void reportRefusedPictures(const PagePictures& pictures, Prompts& prompts)
 {
@@ -201,5 +213,6 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
     writePackage(state, page, services.prompts);
     writeGift(state, pictures, services.prompts);
     writeKeylessPage(state, test, services.prompts);
+    writeVariants(state, test, drawVariantsSeed(services.random), services.prompts);
     offerToView(state, services);
 }

@@ -3,8 +3,8 @@
 // The editing window's "Сгенерировать": takes the title, parses the blank, lets
 // the user confirm the number of questions, avoids silently replacing a page of
 // the same name, writes the page, its SCORM package, its questions for a
-// question bank (GIFT) and the page without a key for a graded test, and
-// offers to open the page.
+// question bank (GIFT), the page without a key for a graded test and the
+// test's variants on paper, and offers to open the page.
 
 #include "blank/module1.h"
 #include "blank/prompts.h"

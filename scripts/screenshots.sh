@@ -5,8 +5,8 @@
 # headless Chromium, opened on an emulated phone and printed on A4 before any
 # check (its first sheet, through pdftoppm). The teacher's manual gets
 # its own copies of the windows and page in docs/manual/pictures/, with the
-# dialogs and warnings it explains and the results page's table, so the
-# manual's folder travels whole to the installed program.
+# dialogs and warnings it explains, the results page's table and the sheets
+# of a variant, so the manual's folder travels whole to the installed program.
 #
 #   scripts/screenshots.sh [BUILD_FOLDER]     (default: build)
 #
@@ -133,7 +133,9 @@ click "$selection" 556 28
 about=$(window 'О программе')
 shoot "$about" about-window.png
 
-page=$(ls "$work"/*.htm)
+# The page itself, not the files written beside it under its name, such as
+# "<name> (варианты).htm".
+page=$(find "$work" -maxdepth 1 -name '*.htm' ! -name '* (*).htm')
 blank=$work/$(basename "$page" .htm).txt
 node --input-type=module - "$page" "$blank" "$out/checked-page.png" "$out/page-phone.png" "$scratch/printed.pdf" \
     "$out/result-phone.png" <<'EOF'
@@ -221,3 +223,6 @@ node scripts/screenshots-results.mjs "$manual/results-table.png"
 
 # The page of a blank with pictures, for the manual's «Картинки в вопросах».
 "$repo/scripts/screenshots-pictures.sh" "${1:-build}"
+
+# A variant's two sheets, for the manual's «Варианты на бумаге».
+"$repo/scripts/screenshots-variants.sh" "${1:-build}"

@@ -4,6 +4,7 @@
 #include "blank/numbertext.h"
 #include "generate/giftfile.h"
 #include "generate/keylesspagefile.h"
+#include "generate/variantsfile.h"
 #include "ui/boxtext.h"
 #include "ui/controls.h"
 #include "ui/drivelist.h"
@@ -69,8 +70,10 @@ Form1::Form1(Services& services)
 
     File1 = placeControl<FileList>(this, QStringLiteral("File1"), {16, 128, 169, 123});
     // A page's questions for a question bank end in ".txt" too, but are no
-    // blank; nor is the page without a key, listed while every file is.
-    File1->setExcluded(u'*' + GiftFileSuffix + QStringLiteral(";*") + KeylessPageSuffix.toString());
+    // blank; nor are the page without a key and the variants document, which
+    // the list of every file would show.
+    File1->setExcluded(u'*' + GiftFileSuffix + QStringLiteral(";*") + KeylessPageSuffix.toString() +
+                       QStringLiteral(";*") + VariantsFileSuffix);
 
     Command4 = placeButton(this, QStringLiteral("Command4"), QStringLiteral("Создать новый"),
                            {408, 128, 169, 25}, buttonFont);

@@ -1,3 +1,4 @@
+#include "blank/namelimit.h"
 #include "blank/savefile.h"
 #include "generate/generatecommand.h"
 #include "support/corefixture.h"
@@ -6,6 +7,8 @@
 #include "support/heldfile.h"
 #include "support/hiddennames.h"
 #include "support/russianmessages.h"
+#include "support/variantsread.h"
+#include "support/wineversion.h"
 #include "support/zipentries.h"
 
 #include <QDir>
@@ -28,6 +31,10 @@ const QString LongPrompt = u"Имя файла слишком длинное. С
 const QString UnusablePrompt =
     u"Имя файла не может содержать символы \\ / : * ? \" < > |. Измените его"_s;
 const QString ViewQuestion = u"Просматривать будем?"_s;
+// The longest ending of a generation's files, the page without a key's, which
+// the name bound must leave room for.
+const QString LongestEnding = u" (контрольная).htm"_s;
+const QString VariantsEnding = u" (варианты).htm"_s;
 
 QString decodedPage(const QString& path)
 {
@@ -75,7 +82,7 @@ QByteArray expectedGift(const QString& escapedTitle, int count)
 QStringList writtenFiles(const QString& name)
 {
     QStringList files{name + u".htm"_s, name + u".scorm.zip"_s, name + u".gift.txt"_s,
-                      name + u" (контрольная).htm"_s};
+                      name + u" (контрольная).htm"_s, name + u" (варианты).htm"_s};
     files.sort();
     return files;
 }
@@ -93,15 +100,11 @@ QStringList linesStarting(const QString& page, const QString& start)
 
 // Wine keeps a Windows name as UTF-8 on the host's file system, where the
 // ending's Cyrillic letters take two bytes each: there a name that Windows
-// takes at its limit cannot name the page without a key, which is reported.
-bool hostHoldsKeylessPage(const QString& name)
+// takes at its limit cannot name the page without a key or the variants,
+// which is reported.
+bool hostHolds(const QString& fileName)
 {
-#ifdef Q_OS_WIN
-    if (wineMajorVersion() > 0)
-        return (name + u" (контрольная).htm.XXXXXX"_s).toUtf8().size() <= 255;
-#endif
-    Q_UNUSED(name);
-    return true;
+    return wineMajorVersion() == 0 || (fileName + u".XXXXXX"_s).toUtf8().size() <= FileNameLimit;
 }
 
 // The page inside the package, or empty when the package holds no page.
@@ -152,12 +155,15 @@ private Q_SLOTS:
     void keylessPageShowsThePageWithoutItsKey_data();
     void keylessPageShowsThePageWithoutItsKey();
     void failuresAreReportedInTheOrderTheFilesAreWritten();
+    void variantsHoldTheTestAsThePageShowsIt_data();
+    void variantsHoldTheTestAsThePageShowsIt();
 
 private:
     QString pageFile(const QString& name) const { return path(name + u".htm"_s); }
     QString keylessFile(const QString& name) const { return path(name + u" (контрольная).htm"_s); }
     QString packageFile(const QString& name) const { return path(name + u".scorm.zip"_s); }
     QString giftFile(const QString& name) const { return path(name + u".gift.txt"_s); }
+    QString variantsFile(const QString& name) const { return path(name + VariantsEnding); }
     QStringList folderEntries() const;
 };
 
@@ -285,8 +291,7 @@ void TestGenerateCommand::clashRenamesOrReplacesEveryFile_data()
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("renamed once: the old files stay")
         << u"Физика-2"_s << true << writtenFiles(u"Физика"_s) + writtenFiles(u"Физика-2"_s);
-    QTest::newRow("name kept: all four replaced")
-        << u"Физика"_s << false << writtenFiles(u"Физика"_s);
+    QTest::newRow("name kept: all replaced") << u"Физика"_s << false << writtenFiles(u"Физика"_s);
 }
 
 void TestGenerateCommand::clashRenamesOrReplacesEveryFile()
@@ -298,6 +303,7 @@ void TestGenerateCommand::clashRenamesOrReplacesEveryFile()
     writeBytes(packageFile(u"Физика"_s), "old package");
     writeBytes(giftFile(u"Физика"_s), "old questions");
     writeBytes(keylessFile(u"Физика"_s), "old page without a key");
+    writeBytes(variantsFile(u"Физика"_s), "old variants");
     prompts_.queueText(u"2"_s);
     prompts_.queueText(answer);
     prompts_.queueYesNo(false);
@@ -312,6 +318,7 @@ void TestGenerateCommand::clashRenamesOrReplacesEveryFile()
         QCOMPARE(readBytes(packageFile(u"Физика"_s)), QByteArray("old package"));
         QCOMPARE(readBytes(giftFile(u"Физика"_s)), QByteArray("old questions"));
         QCOMPARE(readBytes(keylessFile(u"Физика"_s)), QByteArray("old page without a key"));
+        QCOMPARE(readBytes(variantsFile(u"Физика"_s)), QByteArray("old variants"));
     }
     const QByteArray gift = readBytes(giftFile(answer));
     QVERIFY(gift.startsWith("::Физика 1:: [html]Вопрос 1 {\r\n"));
@@ -321,6 +328,8 @@ void TestGenerateCommand::clashRenamesOrReplacesEveryFile()
     QVERIFY(page.contains(u"<title>\r\nФизика\r\n</title>"_s));
     QCOMPARE(packagedPage(packageFile(answer)), readBytes(pageFile(answer)));
     QVERIFY(decodedPage(keylessFile(answer)).contains(u"<title>\r\nФизика\r\n</title>"_s));
+    QCOMPARE(variantsTemplate(readBytes(variantsFile(answer))).pageId,
+             pageIdOf(readBytes(pageFile(answer))));
     entries.sort();
     QCOMPARE(folderEntries(), entries);
     QCOMPARE(state_.TestTitle, u"Физика"_s);
@@ -389,15 +398,8 @@ void TestGenerateCommand::unusableTitleAsksForAName()
 
 void TestGenerateCommand::nameAtAndPastTheLimit_data()
 {
-    // Room for the name once " (контрольная).htm", the longest ending, and
-    // QSaveFile's ".XXXXXX" are counted: Linux counts the bytes of UTF-8,
-    // Windows UTF-16 units.
-#ifdef Q_OS_WIN
-    const qsizetype endingUnits = 18;
-#else
-    const qsizetype endingUnits = 29;
-#endif
-    const qsizetype room = 255 - endingUnits - 7;
+    // Room for the name once the longest ending and QSaveFile's ".XXXXXX" are counted.
+    const qsizetype room = FileNameLimit - fileNameUnits(LongestEnding) - 7;
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("prompt"); // empty when the name is not asked for
     QTest::addColumn<QString>("name");
@@ -422,6 +424,10 @@ void TestGenerateCommand::nameAtAndPastTheLimit_data()
 
 // A name past the limit is asked for with a proposal that fits; taking it
 // writes the page and the files beside it, which keep the whole title.
+// Under Wine the files live on the host's file system, which counts the
+// UTF-8 bytes of a name: there the Cyrillic endings of the page without a key
+// and of the variants can make a name that Windows takes too long, and the
+// program says so as for any file it cannot write.
 void TestGenerateCommand::nameAtAndPastTheLimit()
 {
     QFETCH(QString, title);
@@ -432,22 +438,26 @@ void TestGenerateCommand::nameAtAndPastTheLimit()
         prompts_.queueText(name);
     prompts_.queueYesNo(false);
     generate(title, crlfText(blankLines(1)));
-    const bool keylessWritten = hostHoldsKeylessPage(name);
     const QList<ScriptedPrompts::Shown>& shown = prompts_.shown();
-    QCOMPARE(shown.size(), (prompt.isEmpty() ? 2 : 3) + (keylessWritten ? 0 : 1));
+    QStringList written = writtenFiles(name);
+    QStringList failures;
+    for (const auto& [ending, report] :
+         {std::pair{LongestEnding, u"Страница без ключа не записана: "_s},
+          std::pair{VariantsEnding, u"Варианты на бумаге не записаны: "_s}}) {
+        if (!hostHolds(name + ending)) {
+            failures.append(report + QDir::toNativeSeparators(path(name + ending)));
+            written.removeOne(name + ending);
+        }
+    }
+    QCOMPARE(shown.size(), (prompt.isEmpty() ? 2 : 3) + failures.size());
     if (!prompt.isEmpty()) {
         QCOMPARE(shown[1].text, prompt);
         QCOMPARE(shown[1].caption, NameCaption);
         QCOMPARE(shown[1].defaultAnswer, name);
     }
     QCOMPARE(shown.last().text, ViewQuestion);
-    QStringList written = writtenFiles(name);
-    if (!keylessWritten) {
-        verifyFailureReport(shown[shown.size() - 2],
-                            u"Страница без ключа не записана: "_s +
-                                QDir::toNativeSeparators(keylessFile(name)));
-        written.removeOne(name + u" (контрольная).htm"_s);
-    }
+    for (qsizetype f = 0; f < failures.size(); ++f)
+        verifyFailureReport(shown[shown.size() - 1 - failures.size() + f], failures[f]);
     QCOMPARE(folderEntries(), written);
     QVERIFY(decodedPage(pageFile(name)).contains(u"<title>\r\n"_s + title + u"\r\n</title>"_s));
     const QByteArray manifest = zipEntries(packageFile(name)).value(u"imsmanifest.xml"_s);
@@ -716,6 +726,7 @@ void TestGenerateCommand::failedFileBesideThePageIsReported_data()
     const QString package = u"Пакет SCORM не записан: "_s;
     const QString gift = u"Файл GIFT не записан: "_s;
     const QString keyless = u"Страница без ключа не записана: "_s;
+    const QString variants = u"Варианты на бумаге не записаны: "_s;
     QTest::newRow("package's name is a folder") << u".scorm.zip"_s << u"folder"_s << package;
     QTest::newRow("earlier package held open") << u".scorm.zip"_s << u"held"_s << package;
     QTest::newRow("questions' name is a folder") << u".gift.txt"_s << u"folder"_s << gift;
@@ -724,6 +735,8 @@ void TestGenerateCommand::failedFileBesideThePageIsReported_data()
         << u" (контрольная).htm"_s << u"folder"_s << keyless;
     QTest::newRow("earlier keyless page held open")
         << u" (контрольная).htm"_s << u"held"_s << keyless;
+    QTest::newRow("variants' name is a folder") << VariantsEnding << u"folder"_s << variants;
+    QTest::newRow("earlier variants held open") << VariantsEnding << u"held"_s << variants;
 }
 
 // The page is written and viewed as ever, and so are the other files beside
@@ -757,13 +770,16 @@ void TestGenerateCommand::failedFileBesideThePageIsReported()
     verifyFailureReport(shown[1], report + QDir::toNativeSeparators(failing));
     QCOMPARE(shown[2].text, ViewQuestion);
     QCOMPARE(viewer_.opened, QStringList{pageFile(title)});
+    const QByteArray page = readBytes(pageFile(title));
     QCOMPARE(decodedPage(pageFile(title)).count(u"<LI><B id=Q"_s), 3);
     if (failing != packageFile(title))
-        QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
+        QCOMPARE(packagedPage(packageFile(title)), page);
     if (failing != giftFile(title))
         QCOMPARE(readBytes(giftFile(title)), expectedGift(title, 3));
     if (failing != keylessFile(title))
         QCOMPARE(decodedPage(keylessFile(title)).count(u"<LI><B id=Q"_s), 3);
+    if (failing != variantsFile(title))
+        QCOMPARE(variantsTemplate(readBytes(variantsFile(title))).pageId, pageIdOf(page));
     if (fault == u"folder")
         QVERIFY(QFileInfo(failing).isDir());
     if (fault == u"held")
@@ -827,6 +843,51 @@ void TestGenerateCommand::failuresAreReportedInTheOrderTheFilesAreWritten()
                                       QDir::toNativeSeparators(keylessFile(title)));
     QCOMPARE(shown[3].text, ViewQuestion);
     QCOMPARE(packagedPage(packageFile(title)), readBytes(pageFile(title)));
+}
+
+void TestGenerateCommand::variantsHoldTheTestAsThePageShowsIt_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("seed");
+    // The draws cycle through 0.10, 0.50, 0.90: the seed is the one after
+    // the last question's, times 2^32.
+    QTest::newRow("three of ten") << u"3"_s << u"Физика"_s << u"Физика"_s << u"429496729"_s;
+    QTest::newRow("all ten") << u"10"_s << u"Физика"_s << u"Физика"_s << u"2147483648"_s;
+    QTest::newRow("none") << u"0"_s << u"Физика"_s << u"Физика"_s << u"429496729"_s;
+    QTest::newRow("one, title renamed")
+        << u"1"_s << u"Что такое <b>ток</b>?"_s << u"Ток"_s << u"2147483648"_s;
+}
+
+// The document holds what the page of the same generation shows, in the
+// same places, with its identifier and key, and the seed drawn after them.
+void TestGenerateCommand::variantsHoldTheTestAsThePageShowsIt()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QFETCH(QString, seed);
+    prompts_.queueText(count);
+    if (name != title)
+        prompts_.queueText(name);
+    prompts_.queueYesNo(false);
+    generate(title, crlfText(blankLines(10)));
+    const QByteArray page = readBytes(pageFile(name));
+    const VariantsTemplate variants = variantsTemplate(readBytes(variantsFile(name)));
+    QVERIFY(variants.found);
+    QCOMPARE(variants.title, title);
+    QCOMPARE(variants.pageId, pageIdOf(page));
+    QCOMPARE(variants.key, pageKeyOf(page));
+    QCOMPARE(variants.key.size(), count.toInt());
+    const QList<ShownQuestion> questions = pageQuestionsOf(page);
+    QCOMPARE(variants.questions.size(), questions.size());
+    for (qsizetype q = 0; q < questions.size(); ++q) {
+        QCOMPARE(variants.questions[q].text, questions[q].text);
+        QCOMPARE(variants.questions[q].answers, questions[q].answers);
+    }
+    QCOMPARE(variants.seed, seed);
+    QCOMPARE(prompts_.shown().last().text, ViewQuestion);
 }
 
 QTEST_GUILESS_MAIN(TestGenerateCommand)

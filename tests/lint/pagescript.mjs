@@ -1,13 +1,14 @@
 // Checks the script of generated pages as the browser gets it: each page's
 // script block, assembled by the writer from its fragments and the lines it
-// builds, must parse (node --check).
+// builds, must parse (node --check). A variants document's script is its
+// last element, after the items.
 //   node pagescript.mjs PAGE.htm...
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const SCRIPT = /<SCRIPT language=JavaScript>\r\n([\s\S]*?)<\/SCRIPT>/;
+const SCRIPT = /<SCRIPT language=JavaScript>\r\n([\s\S]*?)<\/SCRIPT>|<script>\r\n((?:(?!<script>)[\s\S])*?)<\/script>\r\n<\/body>/;
 
 const pages = process.argv.slice(2);
 if (pages.length === 0) {
@@ -18,7 +19,8 @@ const folder = mkdtempSync(path.join(os.tmpdir(), 'vopronik-pagescript-'));
 let failed = false;
 try {
     for (const page of pages) {
-        const script = SCRIPT.exec(readFileSync(page, 'latin1'))?.[1];
+        const found = SCRIPT.exec(readFileSync(page, 'latin1'));
+        const script = found?.[1] ?? found?.[2];
         if (!script) {
             console.error(`${page}: no script block`);
             failed = true;

@@ -8,6 +8,7 @@
 #include "faults.h"
 #include "generate/giftfile.h"
 #include "generate/packagefile.h"
+#include "generate/variantsfile.h"
 #include "page/pagewriter.h"
 #include "support/corefixture.h"
 #include "support/fixtures.h"
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void lockedPackageIsReportedAndThePageWritten();
     void lockedGiftWriteKeepsEveryFile_data();
     void lockedGiftWriteKeepsEveryFile();
+    void lockedVariantsWriteKeepsEveryFile_data();
+    void lockedVariantsWriteKeepsEveryFile();
     void namesAtTheLengthLimit_data();
     void namesAtTheLengthLimit();
 
@@ -93,6 +96,7 @@ void TestFaultyFiles::writeOldFiles()
     writeBytes(path(u"Физика.htm"_s), "old page");
     writeBytes(path(u"Физика.scorm.zip"_s), "old package");
     writeBytes(path(u"Физика.gift.txt"_s), "old questions");
+    writeBytes(path(u"Физика (варианты).htm"_s), "old variants");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
 }
 
@@ -238,15 +242,37 @@ void TestFaultyFiles::lockedGiftWriteKeepsEveryFile()
     verifyOldFilesKept();
 }
 
+void TestFaultyFiles::lockedVariantsWriteKeepsEveryFile_data()
+{
+    addLockedFolderRows();
+    QTest::newRow("old variants immutable") << Lock::Kind::Immutable << u"Физика (варианты).htm"_s;
+}
+
+// The variants alone, as the generate command writes them after the questions.
+void TestFaultyFiles::lockedVariantsWriteKeepsEveryFile()
+{
+    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+
+    state_.TestTitle = u"Физика"_s;
+    state_.PageName = u"Физика"_s;
+    parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
+    state_.QuestionCount = 2;
+    const FileWrite written = WriteVariants(state_, arrangeTest(state_, draws_, state_.Items), 1);
+    QVERIFY(!written.ok);
+    QVERIFY(!written.error.isEmpty());
+    verifyOldFilesKept();
+}
+
 void TestFaultyFiles::namesAtTheLengthLimit_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("fits");
     // A file name may hold 255 bytes; ".txt" and ".htm" take four of them,
-    // ".scorm.zip" ten, " (контрольная).htm" 29. The blank is written or
-    // refused by the system; for a page the name is asked for before any
-    // file is written, when the page without a key would not fit.
+    // ".scorm.zip" ten, " (контрольная).htm", the longest, 29. The blank is
+    // written or refused by the system; for a page the name is asked for
+    // before any file is written, when the page without a key would not fit.
     for (const bool page : {false, true}) {
         const char* kind = page ? "page" : "blank";
         QTest::addRow("%s, 255 bytes", kind) << QString(251, u'a') << page << true;

@@ -159,7 +159,7 @@ void TestSecurity::namesStayInTheWorkingFolder()
     const QString pageName = usable ? title : proposedFileName(title);
     QVERIFY2(isUsableFileName(pageName), qPrintable(pageName));
     expected << pageName + u".htm"_s << pageName + u".scorm.zip"_s << pageName + u".gift.txt"_s
-             << pageName + u" (контрольная).htm"_s;
+             << pageName + u" (контрольная).htm"_s << pageName + u" (варианты).htm"_s;
     expected.sort();
     QCOMPARE(everythingUnder(work_), expected);
     QCOMPARE(everythingUnder(folder_->path()).size(), expected.size() + 1);
@@ -186,11 +186,12 @@ void TestSecurity::loadedBlankCannotNameAPath()
     const SelectionBoxes boxes = load(u"Чужой.txt"_s);
     QVERIFY(prompts_.shown().isEmpty());
     generate(*boxes.title, state_.BlankText, accepting_);
-    QCOMPARE(everythingUnder(work_),
-             (QStringList{u"Чужой (контрольная).htm"_s, u"Чужой.gift.txt"_s, u"Чужой.htm"_s,
-                          u"Чужой.scorm.zip"_s, u"Чужой.txt"_s}));
+    QCOMPARE(
+        everythingUnder(work_),
+        (QStringList{u"Чужой (варианты).htm"_s, u"Чужой (контрольная).htm"_s, u"Чужой.gift.txt"_s,
+                     u"Чужой.htm"_s, u"Чужой.scorm.zip"_s, u"Чужой.txt"_s}));
     QCOMPARE(viewer_.opened, QStringList{work_ + u"/Чужой.htm"_s});
-    QCOMPARE(everythingUnder(folder_->path()).size(), 6);
+    QCOMPARE(everythingUnder(folder_->path()).size(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestSecurity)

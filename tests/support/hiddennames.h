@@ -6,22 +6,9 @@
 // file or folder a program creates has none. Wine 8 (Debian 12) sets that
 // attribute on such a name all the same; Wine 10 (Debian 13) does as Windows.
 
-#include <QtGlobal>
+#include "support/wineversion.h"
 
 #ifdef Q_OS_WIN
-
-#include <cstdlib>
-#include <windows.h>
-
-// The Wine version's first number; 0 on Windows itself.
-inline int wineMajorVersion()
-{
-    using VersionFunction = const char* (*)();
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    const auto version =
-        reinterpret_cast<VersionFunction>(GetProcAddress(ntdll, "wine_get_version"));
-    return version ? std::atoi(version()) : 0;
-}
 
 inline bool dotNamesHidden()
 {

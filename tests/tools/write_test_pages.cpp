@@ -8,11 +8,14 @@
 // pictures.htm has a picture of each format in its questions and answers,
 // taken from a blank's folder of its own that is gone when the page is read;
 // pictures-package.htm is the page inside its SCORM package.
+// Each of these and of the markup pages below gets its variants document
+// "<name> (варианты).htm", as a generation writes it.
 // Two pages come from blanks of two questions with markup: hostile.htm carries
 // active content in its title, questions and answers, each piece setting a
 // marker "hacked..." on the top window if it ever runs, and hostile-unguarded.htm
-// is the same page less its security policy, where each piece does; teacher.htm
-// carries pictures, styles, links and frames. Beside them go the files these
+// is the same page less its security policy, where each piece does (so too
+// for their variants documents); teacher.htm carries pictures, styles, links
+// and frames. Beside them go the files these
 // pages load (marker.htm, frame.htm, picture.png); the LMS host of the browser
 // tests serves the folder as /page/.
 
@@ -22,7 +25,9 @@
 #include "generate/keylesspagefile.h"
 #include "generate/packagefile.h"
 #include "generate/pagefile.h"
+#include "generate/variantsfile.h"
 #include "page/pagewriter.h"
+#include "page/variantsdocument.h"
 #include "pictures/embeddedpictures.h"
 #include "support/fixtures.h"
 #include "support/forcedsource.h"
@@ -40,25 +45,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The same draws for every page, so that each is written alike every time.
-ArrangedTest testWithFixedDraws(Module1& state, const ItemTexts& items)
+// A page, its page without a key and its variants document, as one
+// generation writes them.
+struct WrittenTest {
+    QByteArray page;
+    QByteArray keyless;
+    QByteArray variants;
+};
+
+// The same draws for every page, so that each is written alike every time;
+// the variants' seed is the draw after the answer orders, as at generation.
+WrittenTest testWithFixedDraws(Module1& state, const ItemTexts& items)
 {
     ForcedSource draws({0.10, 0.50, 0.90, 0.60, 0.20});
-    return arrangeTest(state, draws, items);
-}
-
-QByteArray pageWithFixedDraws(Module1& state, const ItemTexts& items)
-{
-    return renderPage(testWithFixedDraws(state, items));
-}
-
-bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
-{
-    const FileWrite written =
-        writeFileAtomically(pagePath(state), pageWithFixedDraws(state, items));
-    if (!written.ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(state.PageName), qPrintable(written.error));
-    return written.ok;
+    const ArrangedTest test = arrangeTest(state, draws, items);
+    return {renderPage(test), renderPage(test, PageKind::Keyless),
+            renderVariants(test, drawVariantsSeed(draws))};
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -67,6 +69,14 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     if (!written.ok)
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(written.error));
     return written.ok;
+}
+
+bool writeWithFixedDraws(Module1& state, const ItemTexts& items)
+{
+    const WrittenTest written = testWithFixedDraws(state, items);
+    return writeFile(pagePath(state), written.page) &&
+           writeFile(keylessPagePath(state), written.keyless) &&
+           writeFile(variantsPath(state), written.variants);
 }
 
 bool writePage(const QString& folder, const QString& name, int questions)
@@ -80,9 +90,7 @@ bool writePage(const QString& folder, const QString& name, int questions)
     state.QuestionCount = static_cast<qint16>(questions);
     state.TestTitle = QStringLiteral("Проверка знаний: %1 вопросов").arg(questions);
     state.PageName = name;
-    const ArrangedTest test = testWithFixedDraws(state, state.Items);
-    return writeFile(pagePath(state), renderPage(test)) &&
-           writeFile(keylessPagePath(state), renderPage(test, PageKind::Keyless));
+    return writeWithFixedDraws(state, state.Items);
 }
 
 // The example blank as the editing window would hand it to the writer.
@@ -186,13 +194,15 @@ bool writePicturePages(const QString& folder)
         std::fprintf(stderr, "%s\n", qPrintable(refusedPicturesText(pictures.refused)));
         return false;
     }
-    const QByteArray page = pageWithFixedDraws(state, pictures.items);
+    const WrittenTest written = testWithFixedDraws(state, pictures.items);
+    const QByteArray& page = written.page;
     const FileWrite packaged = WritePackage(state, page);
     if (!packaged.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(packaged.error));
         return false;
     }
     return writeFile(folder + u"/pictures.htm"_s, page) &&
+           writeFile(folder + u"/pictures"_s + VariantsFileSuffix, written.variants) &&
            writeFile(folder + u"/pictures-package.htm"_s,
                      zipEntries(packagePath(state)).value(u"index.htm"_s));
 }
@@ -261,21 +271,23 @@ bool writeMarkupPage(const QString& folder, const QString& name, const QString& 
     return writeWithFixedDraws(state, state.Items);
 }
 
-// The hostile page less the line that names the policy.
-bool writeUnguardedCopy(const QString& folder)
+// A hostile file less the line that names the policy: the page, and its
+// variants document as "hostile-unguarded (варианты).htm".
+bool writeUnguardedCopy(const QString& folder, const QString& ending)
 {
-    QByteArray page = readBytes(folder + u"/hostile.htm"_s);
+    QByteArray page = readBytes(folder + u"/hostile"_s + ending);
     const qsizetype from = page.indexOf("<meta http-equiv=\"Content-Security-Policy\"");
     if (from < 0)
         return false;
     page.remove(from, page.indexOf('\n', from) + 1 - from);
-    return writeFile(folder + u"/hostile-unguarded.htm"_s, page);
+    return writeFile(folder + u"/hostile-unguarded"_s + ending, page);
 }
 
 bool writeMarkupPages(const QString& folder)
 {
     return writeMarkupPage(folder, u"hostile"_s, HostileTitle, HostileBlank) &&
-           writeUnguardedCopy(folder) &&
+           writeUnguardedCopy(folder, u".htm"_s) &&
+           writeUnguardedCopy(folder, VariantsFileSuffix) &&
            writeMarkupPage(folder, u"teacher"_s, TeacherTitle, TeacherBlank) &&
            writeFile(folder + u"/marker.htm"_s, Marker) &&
            writeFile(folder + u"/frame.htm"_s, Frame) &&

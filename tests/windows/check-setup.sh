@@ -102,7 +102,8 @@ for file in vopronik.exe qtbase_ru.qm uninstall.exe uninstaller.exe licenses/LIC
 done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
     fail "the installed manual has broken links or pictures"
-for file in results.html results.js resultparser.js scoring.js tableexport.js results.css; do
+for file in results.html results.js resultparser.js scoring.js tableexport.js results.css \
+            variants.js variantsreader.js paperlines.js paperanswers.js; do
     expect_file "$program/results/$file"
 done
 # The page as the build made it: its scripts inline, under its policy.
@@ -251,7 +252,9 @@ wanted = {"Вопроник/vopronik.exe", "Вопроник/qtbase_ru.qm", "В�
           "Вопроник/licenses/qt/LGPL-3.0-only.txt", "Вопроник/examples/География России.txt",
           "Вопроник/manual/index.html", "Вопроник/results/results.html", "Вопроник/results/results.js",
           "Вопроник/results/resultparser.js", "Вопроник/results/scoring.js",
-          "Вопроник/results/tableexport.js", "Вопроник/results/results.css"}
+          "Вопроник/results/tableexport.js", "Вопроник/results/results.css",
+          "Вопроник/results/variants.js", "Вопроник/results/variantsreader.js",
+          "Вопроник/results/paperlines.js", "Вопроник/results/paperanswers.js"}
 missing = wanted - names
 if missing:
     sys.exit(f"FAIL: the zip lacks {sorted(missing)}")

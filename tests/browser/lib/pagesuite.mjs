@@ -25,6 +25,7 @@ import { printCases, printKeylessCases } from './printsuite.mjs';
 import { resultsPageCases } from './resultspagesuite.mjs';
 import { resultCases } from './resultsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
+import { variantsCases } from './variantssuite.mjs';
 
 const CONFIRM_TEXT = 'Проверить выполненный тест?';
 const NOT_CHECKED = ' Не проверено';
@@ -281,6 +282,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             printCases({ engine, session: () => session, url });
             printKeylessCases({ engine, session: () => session, url });
         }
+        variantsCases({ engine, session: () => session, pagesDir, prints: Boolean(features.prints) });
 
         // Proves the error checks above can fail in this engine.
         it('notices script errors at all', CASE_TIMEOUT, async () => {

@@ -16,7 +16,7 @@ import { flat, inkIn, readPrinted } from './printed.mjs';
 
 const CASE_TIMEOUT = { timeout: 60000 };
 // Sheet sizes in points; engines round them a little apart.
-const PAPERS = [
+export const PAPERS = [
     { paper: 'A4', width: 595.28, height: 841.89 },
     { paper: 'Letter', width: 612, height: 792 },
 ];
@@ -25,7 +25,7 @@ const SIZE_SLACK = 1;
 // where its line's box starts.
 const MARGIN = 15 * 72 / 25.4;
 const MARGIN_SLACK = 2;
-const NAME_LINES = [/^Фамилия, имя _{20,}$/, /^Класс _{10,}$/, /^Дата _{10,}$/];
+export const NAME_LINES = [/^Фамилия, имя _{20,}$/, /^Класс _{10,}$/, /^Дата _{10,}$/];
 const PANEL = ['Страница создана с помощью программы VOPRONIK', 'Сайт автора программы:'];
 const SCREEN_ONLY = [
     'Тестирование требует разрешения запуска активного содержимого страницы:',
@@ -155,7 +155,7 @@ function assertLog(lines, sheet, checks) {
     assert.deepEqual(printed, logLines, 'the log as printed');
 }
 
-function assertPaper(pages, { paper, width, height }) {
+export function assertPaper(pages, { paper, width, height }) {
     pages.forEach((page, n) => {
         assert.ok(Math.abs(page.width - width) <= SIZE_SLACK && Math.abs(page.height - height) <= SIZE_SLACK,
                   `page ${n + 1} is ${page.width} x ${page.height} pt, not ${paper}`);
@@ -164,7 +164,7 @@ function assertPaper(pages, { paper, width, height }) {
 
 // No word nearer any edge of its sheet than the margin, which a printer that
 // cannot print to the edge needs, and which keeps a punched hole off the text.
-function assertMargins(pages) {
+export function assertMargins(pages) {
     pages.forEach((page, n) => {
         const words = page.lines.flatMap(l => l.words);
         const nearest = {

@@ -1,0 +1,148 @@
+// Benchmarks of the test on paper, each against a baseline measured beside
+// it in alternating rounds; the median round of each side counts.
+//   - The variants document drawing 8 variants of a 10-question example in
+//     headless Chromium, from the count typed to the sheets laid out, against
+//     the same sheets' markup set into the document and laid out.
+//   - 30 typed sheet lines read, put back into the page's places and scored,
+//     against 30 result messages read from a paste.
+//
+//   node tests/bench/paper_bench.mjs PAGES_FOLDER   (written by write_test_pages with the examples)
+
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { load } from '../browser/lib/deps.mjs';
+import { browserEnv, findProgram } from '../browser/lib/env.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const require = createRequire(import.meta.url);
+const results = file => require(path.join(root, 'results', file));
+const { variantsOf, keyLetters } = results('variants.js');
+const { readVariantsDocument } = results('variantsreader.js');
+const { readPaperLines } = results('paperlines.js');
+const { paperResult } = results('paperanswers.js');
+const { findResults } = results('resultparser.js');
+
+const ROUNDS = 15;
+const [folder] = process.argv.slice(2);
+if (!folder) {
+    console.error('usage: node tests/bench/paper_bench.mjs PAGES_FOLDER');
+    process.exit(2);
+}
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
+
+function report(what, measured, baseline, against, target) {
+    const [m, b] = [median(measured), median(baseline)];
+    const met = m <= target ? 'met' : 'MISSED';
+    console.log(`${what}: ${m.toFixed(3)} ms against ${b.toFixed(3)} ms (${against}): ` +
+                `${(m / b).toFixed(2)}x; target <= ${target} ms: ${met}`);
+}
+
+// Runs in the document: the count set as typed, the sheets laid out.
+function drawEight() {
+    const field = document.getElementById('variantCount');
+    field.value = '1';
+    field.dispatchEvent(new Event('input'));
+    void document.body.offsetHeight;
+    const start = performance.now();
+    field.value = '8';
+    field.dispatchEvent(new Event('input'));
+    void document.body.offsetHeight;
+    return performance.now() - start;
+}
+
+// Runs in the document: the eight sheets' markup set and laid out.
+function setMarkup(markup) {
+    const sheets = document.getElementById('sheets');
+    sheets.replaceChildren();
+    void document.body.offsetHeight;
+    const start = performance.now();
+    sheets.innerHTML = markup;
+    void document.body.offsetHeight;
+    return performance.now() - start;
+}
+
+async function layoutBench() {
+    const { default: puppeteer } = await load('puppeteer-core');
+    const executablePath = findProgram('VOPRONIK_CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome'],
+                                       'apt-get install chromium');
+    const args = ['--headless', '--disable-gpu', '--no-first-run', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+    const browser = await puppeteer.launch({ executablePath, headless: true, args, env: browserEnv() });
+    try {
+        const page = await browser.newPage();
+        await page.goto(pathToFileURL(path.join(folder, 'example1 (варианты).htm')).href, { waitUntil: 'load' });
+        await page.evaluate(drawEight);
+        const markup = await page.evaluate(() => document.getElementById('sheets').innerHTML);
+        const measured = [];
+        const baseline = [];
+        for (let round = 0; round < ROUNDS; round++) {
+            measured.push(await page.evaluate(drawEight));
+            baseline.push(await page.evaluate(setMarkup, markup));
+        }
+        report('8 variants of 10 questions laid out', measured, baseline, 'the same sheets as markup', 50);
+    } finally {
+        await browser.close();
+    }
+}
+
+// A class of 30: each a sheet of a variant, a wrong letter or none at a
+// few questions, typed as the teacher types them.
+function typedLines(variants) {
+    return Array.from({ length: 30 }, (_, n) => {
+        const variant = variants[n % 4];
+        const letters = keyLetters(variant).map((letter, q) => (q === n % 10 ? '-' : letter)).join('');
+        return `В${variant.number} Ученик ${n + 1}, 7Б: ${letters}`;
+    }).join('\n');
+}
+
+function resultMessages(document) {
+    return Array.from({ length: 30 }, (_, n) => [
+        `Вопроник: результат теста «${document.title}»`, `Ученик: Ученик ${n + 1}`, 'Класс: 7Б',
+        'Первая проверка: 26.12.2026 14:03 (UTC+03:00)', 'Результат: 9 из 10 (90 %)', 'Неверно: 3',
+        'Проверок: 1', `Ответы: ${document.key.join('-')} · страница ${document.pageId}`,
+    ].join('\n')).join('\n\n');
+}
+
+// Each round repeats the work until it has taken 50 ms, and counts the time of one.
+function timeOne(work) {
+    let times = 0;
+    const start = performance.now();
+    do {
+        work();
+        times++;
+    } while (performance.now() - start < 50);
+    return (performance.now() - start) / times;
+}
+
+function scoringBench() {
+    const source = new TextDecoder('windows-1251').decode(readFileSync(path.join(folder, 'example1 (варианты).htm')));
+    const document = readVariantsDocument(source, 'География России');
+    const typed = typedLines(variantsOf(document.key, document.seed));
+    const pasted = resultMessages(document);
+    let right = 0;
+    const scoreSheets = () => {
+        const variants = variantsOf(document.key, document.seed);
+        for (const line of readPaperLines(typed)) {
+            const result = paperResult(line, document, variants);
+            right += result.answers.filter((answer, q) => answer === document.key[q]).length;
+        }
+    };
+    const readMessages = () => { right += findResults(pasted).length; };
+    const measured = [];
+    const baseline = [];
+    for (let round = 0; round < ROUNDS; round++) {
+        measured.push(timeOne(scoreSheets));
+        baseline.push(timeOne(readMessages));
+    }
+    report('30 typed lines read and scored', measured, baseline, '30 result messages read', 20);
+    return right;
+}
+
+scoringBench();
+await layoutBench();
