@@ -17,6 +17,7 @@ const require = createRequire(import.meta.url);
 const { findResults, readPage } = require(path.join(root, 'results/resultparser.js'));
 const { classTable, pageSummaries } = require(path.join(root, 'results/scoring.js'));
 const { cellsOf, csv, tabSeparated, HEADERS } = require(path.join(root, 'results/tableexport.js'));
+const { DEFAULT_THRESHOLDS, markRows } = require(path.join(root, 'results/marks.js'));
 
 const FIXTURES = path.join(root, 'tests/data/results');
 const fixture = name => readFileSync(path.join(FIXTURES, name), 'latin1');
@@ -72,6 +73,7 @@ const tenMessages = TEN_STUDENTS.map(([name, answers, result, wrong]) => message
 
 const CHANGED = 'сообщение изменено вручную (в нём 3 из 3, 100 %): засчитан результат по ответам';
 const REPEATED = 'у этого ученика несколько разных результатов';
+const NOT_COUNTED = 'не входит в итоги: засчитан более ранний результат этого ученика';
 
 // rows: [ученик, класс, результат, %, проверок, замечание] of the table.
 const PASTES = [
@@ -124,7 +126,7 @@ const PASTES = [
         pasted: message({ wrong: 'нет' }),
         pages: [BOTANY],
         rows: [['Иванова Мария', '7 «Б»', '2 из 3', '67', '3',
-                'сообщение изменено вручную (в нём 2 из 3, 67 %): засчитан результат по ответам']],
+                'сообщение изменено вручную (в нём неверно: нет): засчитан результат по ответам']],
     },
     {
         name: 'a result of another page of the same test',
@@ -152,7 +154,7 @@ const PASTES = [
                                            result: '3 из 3 (100 %)', wrong: 'нет', checks: 1 })]),
         pages: [BOTANY],
         rows: [['Иванова Мария', '7 «Б»', '2 из 3', '67', '3', REPEATED],
-               ['Иванова Мария', '7 «Б»', '3 из 3', '100', '1', REPEATED]],
+               ['Иванова Мария', '7 «Б»', '3 из 3', '100', '1', `${REPEATED}; ${NOT_COUNTED}`]],
     },
     {
         name: 'a test of 0 questions, and a name left empty',
@@ -198,7 +200,7 @@ const PASTES = [
 
 function tableOf(pasted, pages) {
     return classTable(findResults(pasted), pages).map(row => {
-        const [name, className, result, percent, , checks, remark] = cellsOf(row);
+        const [name, className, result, percent, , , checks, remark] = cellsOf(row);
         return [name, className, result, percent, checks, remark];
     });
 }
@@ -215,14 +217,19 @@ describe('results page: pasted texts', () => {
         assert.equal(row.firstCheck, '01.02.2027 09:05 (UTC-05:30)');
     });
 
+    // Each page is named once, in its summary, not in a remark on every row.
     it('scores each result against its own page when several are picked', () => {
         const pasted = chat([message({ answers: '2-3-1', result: '3 из 3 (100 %)', wrong: 'нет' }),
                              message({ name: 'Петров Пётр', answers: '1-1-3', result: '3 из 3 (100 %)', wrong: 'нет',
                                        pageId: '3fa0c2d1' })]);
         assert.deepEqual(tableOf(pasted, [BOTANY, BOTANY_AGAIN]), [
-            ['Иванова Мария', '7 «Б»', '3 из 3', '100', '3', 'страница 88b39899'],
-            ['Петров Пётр', '7 «Б»', '3 из 3', '100', '3', 'страница 3fa0c2d1'],
+            ['Иванова Мария', '7 «Б»', '3 из 3', '100', '3', ''],
+            ['Петров Пётр', '7 «Б»', '3 из 3', '100', '3', ''],
         ]);
+        const rows = classTable(findResults(pasted), [BOTANY, BOTANY_AGAIN]);
+        assert.deepEqual(rows.map(row => row.pageId), ['88b39899', '3fa0c2d1']);
+        assert.deepEqual(pageSummaries(rows, [BOTANY, BOTANY_AGAIN]).map(s => [s.page.pageId, s.results]),
+                         [['88b39899', 1], ['3fa0c2d1', 1]]);
     });
 });
 
@@ -298,12 +305,13 @@ describe('results page: exports', () => {
         message({ name: '=HYPERLINK("http://example.invalid")', answers: '2-3-1', result: '3 из 3 (100 %)',
                   wrong: 'нет' }),
     ])), [BOTANY]);
+    markRows(rows, DEFAULT_THRESHOLDS);
 
     it('writes CSV with a byte-order mark, semicolons, CR LF and RFC 4180 quotes', () => {
         assert.equal(csv(rows),
-                     '\uFEFFУченик;Класс;Результат;%;Первая проверка;Проверок;Замечание\r\n' +
-                     '"\'=HYPERLINK(""http://example.invalid"")";7 «Б»;3 из 3;100;26.12.2026 14:03 (UTC+03:00);3;\r\n' +
-                     '"Смирнов ""Шпион""; агент";7 «Б»;2 из 3;67;26.12.2026 14:03 (UTC+03:00);3;\r\n');
+                     '\uFEFFУченик;Класс;Результат;%;Оценка;Первая проверка;Проверок;Замечание\r\n' +
+                     '"\'=HYPERLINK(""http://example.invalid"")";7 «Б»;3 из 3;100;5;26.12.2026 14:03 (UTC+03:00);3;\r\n' +
+                     '"Смирнов ""Шпион""; агент";7 «Б»;2 из 3;67;3;26.12.2026 14:03 (UTC+03:00);3;\r\n');
     });
 
     it('copies the table tab-separated, with the same cells', () => {
@@ -311,8 +319,9 @@ describe('results page: exports', () => {
         assert.ok(text.endsWith('\r\n'));
         assert.deepEqual(text.slice(0, -2).split('\r\n').map(line => line.split('\t')), [
             HEADERS,
-            ['"\'=HYPERLINK(""http://example.invalid"")"', '7 «Б»', '3 из 3', '100', '26.12.2026 14:03 (UTC+03:00)', '3', ''],
-            ['"Смирнов ""Шпион""; агент"', '7 «Б»', '2 из 3', '67', '26.12.2026 14:03 (UTC+03:00)', '3', ''],
+            ['"\'=HYPERLINK(""http://example.invalid"")"', '7 «Б»', '3 из 3', '100', '5', '26.12.2026 14:03 (UTC+03:00)',
+             '3', ''],
+            ['"Смирнов ""Шпион""; агент"', '7 «Б»', '2 из 3', '67', '3', '26.12.2026 14:03 (UTC+03:00)', '3', ''],
         ]);
     });
 });

@@ -26,7 +26,7 @@ const RESULTS_PAGE = pathToFileURL(path.join(root, 'results/results.html')).href
 const FIXTURES = path.join(root, 'tests/data/results');
 const CASE_TIMEOUT = { timeout: 60000 };
 const WAIT_MS = 5000;
-const HEADERS = ['Ученик', 'Класс', 'Результат', '%', 'Первая проверка', 'Проверок', 'Замечание'];
+const HEADERS = ['Ученик', 'Класс', 'Результат', '%', 'Оценка', 'Первая проверка', 'Проверок', 'Замечание'];
 const TIME = '26.12.2026 14:03 (UTC+03:00)';
 
 function result({ name, answers, claimed, wrong, checks = 3, pageId = '88b39899', title = 'Ботаника и экология' }) {
@@ -51,10 +51,10 @@ const CHAT = [
     'Иванова Мария, [26.12.2026 14:09]', ...IVANOVA, '',
 ].join('\r\n');
 const CHAT_TABLE = [
-    ['Иванова Мария', '7 «Б»', '2 из 3', '67', TIME, '3', ''],
-    ['Петров Пётр', '7 «Б»', '2 из 3', '67', TIME, '1',
+    ['Иванова Мария', '7 «Б»', '2 из 3', '67', '3', TIME, '3', ''],
+    ['Петров Пётр', '7 «Б»', '2 из 3', '67', '3', TIME, '1',
      'сообщение изменено вручную (в нём 3 из 3, 100 %): засчитан результат по ответам'],
-    ['Сидорова <img src=x onerror="window.injected=1">Анна', '7 «Б»', '', '', TIME, '3',
+    ['Сидорова <img src=x onerror="window.injected=1">Анна', '7 «Б»', '', '', '', TIME, '3',
      'результат другой страницы этого теста (страница 3fa0c2d1 не выбрана): не засчитан'],
 ];
 
@@ -230,7 +230,7 @@ export function resultsPageCases({ engine, session, prints }) {
             'older.htm: страница сделана прежней версией Вопроника и не несёт идентификатора: ' +
             'сгенерируйте тест заново и раздайте новую страницу',
         ]);
-        assert.deepEqual(shown.rows, [['Алексеев Антон', '7 «Б»', '10 из 10', '100', TIME, '3', '']]);
+        assert.deepEqual(shown.rows, [['Алексеев Антон', '7 «Б»', '10 из 10', '100', '5', TIME, '3', '']]);
 
         await s.reload();
         const reloaded = await s.evaluate(readResultsPage);
