@@ -70,7 +70,7 @@
         }));
     }
 
-    const COLUMN_CLASSES = ["name", "short", "short", "number", "number", "short", "short", "remark"];
+    const COLUMN_CLASSES = ["name", "short", "short", "number", "number", "short", "number", "remark"];
 
     function rowClass(row) {
         if (!row.scored)
