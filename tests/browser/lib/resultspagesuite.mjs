@@ -17,7 +17,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { freshDir, removeDir } from './env.mjs';
-import { flat, inkIn, readPrinted } from './printed.mjs';
+import { flat, readPrinted } from './printed.mjs';
 import { axeSource, runAxe } from './studentsuite.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -446,13 +446,22 @@ export function resultsPageCases({ engine, session, prints, pagesDir }) {
         await openWith(['botany.htm']);
         await s.evaluate(paste, [IVANOVA, result({ name: `Ы${'ы'.repeat(119)}`, answers: '2-1-1', claimed: '2 из 3 (67 %)',
                                                    wrong: '2' })].map(lines => lines.join('\n')).join('\n\n'));
-        const widths = await s.evaluate(() => ({
-            page: document.documentElement.clientWidth,
-            scrolled: document.documentElement.scrollWidth,
-            table: document.getElementById('results').getBoundingClientRect().right,
-        }));
-        assert.ok(widths.scrolled <= widths.page && widths.table <= widths.page,
-                  `the table reaches ${widths.table} px, the page ${widths.scrolled} px, in a window of ${widths.page} px`);
+        // A wide window keeps short cells on one line; a narrower one wraps them too.
+        try {
+            for (const width of [1280, 800]) {
+                await s.viewport(width, 800);
+                const widths = await s.evaluate(() => ({
+                    page: document.documentElement.clientWidth,
+                    scrolled: document.documentElement.scrollWidth,
+                    table: document.getElementById('results').getBoundingClientRect().right,
+                }));
+                assert.ok(widths.scrolled <= widths.page && widths.table <= widths.page,
+                          `the table reaches ${widths.table} px, the page ${widths.scrolled} px, ` +
+                          `in a window of ${widths.page} px`);
+            }
+        } finally {
+            await s.viewport(1280, 800);
+        }
     });
 
     if (prints) {
@@ -529,24 +538,45 @@ export function resultsPageCases({ engine, session, prints, pagesDir }) {
             assert.equal(text.split('страница88b39899').length - 1, 2, 'the page is named in the title and its summary only');
 
             // The table lies between the printed thresholds and the first
-            // summary: its right border is a dark line right of every word
-            // of the table, inside the sheet's margin.
+            // summary. Its right border must be a line as dark as its left
+            // one, right of every word of the table and inside the margin: a
+            // table too wide, or a border half cut off by the sheet's edge,
+            // leaves none or a paler one.
             const lineOf = start => sheet.lines.find(line => flat(line.text).startsWith(flat(start)));
-            const top = lineOf('Оценка: «5»').yMax + 4;
-            const bottom = lineOf('«Ботаника и экология» (страница 88b39899): засчитано').yMin - 6;
-            const tableWords = sheet.lines.filter(line => line.yMin > top && line.yMax < bottom).flatMap(l => l.words);
-            const rightmostWord = Math.max(...tableWords.map(w => w.xMax));
-            const columns = [];
-            for (let x = rightmostWord; x < sheet.width; x += 0.25) {
-                // The border is grey (#888): ink or tint, down the whole table.
-                const { ink, tint } = inkIn(sheet.image, { xMin: x, yMin: top, xMax: x + 0.25, yMax: bottom });
-                if (ink + tint > 0.9)
-                    columns.push(x);
+            const after = lineOf('Оценка: «5»').yMax;
+            const before = lineOf('«Ботаника и экология» (страница 88b39899): засчитано').yMin;
+            const tableWords = sheet.lines.filter(line => line.yMin > after && line.yMax < before).flatMap(l => l.words);
+            // From the headings' words to the last row's.
+            const top = Math.min(...tableWords.map(w => w.yMin));
+            const bottom = Math.max(...tableWords.map(w => w.yMax));
+            const image = sheet.image;
+            const scale = image.width / sheet.width;
+            const meanGrey = x => {
+                let sum = 0;
+                const rows = Math.floor(bottom * scale) - Math.ceil(top * scale);
+                for (let y = Math.ceil(top * scale); y < Math.floor(bottom * scale); y++)
+                    sum += image.grey[y * image.width + x];
+                return sum / rows;
+            };
+            // A line down the whole table: no pixel of it white.
+            const lines = [];
+            for (let x = 0; x < image.width; x++) {
+                let white = false;
+                for (let y = Math.ceil(top * scale); y < Math.floor(bottom * scale) && !white; y++)
+                    white = image.grey[y * image.width + x] >= 250;
+                if (!white)
+                    lines.push({ x: x / scale, grey: meanGrey(x) });
             }
-            assert.ok(columns.length > 0, `no right border right of the table's words (x > ${rightmostWord} pt)`);
-            const sheetRight = sheet.width - 1 / 2.54 * 72;
-            assert.ok(columns[0] <= sheetRight + 1, `the right border at ${columns[0]} pt is past the margin at ${sheetRight}`);
-            assert.ok(rightmostWord < sheetRight, `a word of the table reaches ${rightmostWord} pt, past the margin`);
+            const leftmostWord = Math.min(...tableWords.map(w => w.xMin));
+            const rightmostWord = Math.max(...tableWords.map(w => w.xMax));
+            const left = lines.filter(line => line.x < leftmostWord).pop();
+            const right = lines.find(line => line.x > rightmostWord);
+            assert.ok(left, 'no left border on the sheet');
+            assert.ok(right, `no right border right of the table's words (x > ${rightmostWord} pt)`);
+            const sheetRight = sheet.width - 72 / 2.54;
+            assert.ok(right.x <= sheetRight + 1, `the right border at ${right.x} pt is past the margin at ${sheetRight} pt`);
+            assert.ok(right.grey <= left.grey + 15,
+                      `the right border is paler (grey ${right.grey.toFixed(0)}) than the left one (${left.grey.toFixed(0)})`);
         });
     }
 }
