@@ -39,11 +39,10 @@
 
     // What the page says of a refused set, with the thresholds still in use.
     function thresholdsProblem(error, thresholds) {
-        const inUse = "оценки ставятся по прежним: " + thresholds[0] + ", " + thresholds[1] + " и " +
-            thresholds[2] + " %.";
+        const inUse = thresholds[0] + ", " + thresholds[1] + " и " + thresholds[2] + " %.";
         if (error === "not-descending")
-            return "Пороги должны убывать: «5» выше «4», «4» выше «3»; " + inUse;
-        return "Порог — целое число процентов от 0 до 100; " + inUse;
+            return "Пороги должны убывать: «5» выше «4», «4» выше «3»; оценки ставятся по прежним: " + inUse;
+        return "Порог — целое число процентов от 0 до 100; оценки ставятся по прежним: " + inUse;
     }
 
     // storage: window.localStorage, or null where the browser gives none.

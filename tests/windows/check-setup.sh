@@ -102,7 +102,8 @@ for file in vopronik.exe qtbase_ru.qm uninstall.exe uninstaller.exe licenses/LIC
 done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
     fail "the installed manual has broken links or pictures"
-for file in results.html results.js resultparser.js scoring.js tableexport.js results.css; do
+for file in results.html results.js resultparser.js pagefile.js pagelist.js students.js scoring.js marks.js \
+            analysis.js tableexport.js results.css; do
     expect_file "$program/results/$file"
 done
 # The licence summary names the Qt source beside the setup program: its version, each patch.
@@ -248,7 +249,9 @@ wanted = {"Вопроник/vopronik.exe", "Вопроник/qtbase_ru.qm", "В�
           "Вопроник/licenses/qt/LGPL-3.0-only.txt", "Вопроник/examples/География России.txt",
           "Вопроник/manual/index.html", "Вопроник/results/results.html", "Вопроник/results/results.js",
           "Вопроник/results/resultparser.js", "Вопроник/results/scoring.js",
-          "Вопроник/results/tableexport.js", "Вопроник/results/results.css"}
+          "Вопроник/results/tableexport.js", "Вопроник/results/results.css",
+          "Вопроник/results/pagefile.js", "Вопроник/results/pagelist.js", "Вопроник/results/students.js",
+          "Вопроник/results/marks.js", "Вопроник/results/analysis.js"}
 missing = wanted - names
 if missing:
     sys.exit(f"FAIL: the zip lacks {sorted(missing)}")
