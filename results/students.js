@@ -99,15 +99,16 @@
     }
 
     // Numbers in a class sort as numbers (7 «Б» before 10 «А»); names in
-    // Russian order, ё beside е.
+    // Russian order, ё beside е; one student's results by time, whatever the
+    // letter case of each.
     const collator = new Intl.Collator("ru", { numeric: true });
+    const letters = new Intl.Collator("ru", { sensitivity: "base" });
 
     function byClassAndName(a, b) {
-        return collator.compare(a.classKey, b.classKey) || collator.compare(a.name, b.name) ||
-            instant(a.firstCheck) - instant(b.firstCheck);
+        return collator.compare(a.classKey, b.classKey) || letters.compare(a.name, b.name) ||
+            instant(a.firstCheck) - instant(b.firstCheck) || collator.compare(a.name, b.name);
     }
 
-    exports.UNNAMED = UNNAMED;
     exports.classKey = classKey;
     exports.unifyClasses = unifyClasses;
     exports.markStudents = markStudents;

@@ -459,6 +459,15 @@ const TEACHERS_FAULTS = [
                 `${REPEATED}; ${NOT_COUNTED}`]],
     },
     {
+        name: 'one name written with е for ё',
+        pasted: chat([message({ name: 'Ёлкина Юля' }), message({ name: 'елкина юля', answers: '2-3-1',
+                                                              result: '3 из 3 (100 %)', wrong: 'нет',
+                                                              time: '26.12.2026 14:20 (UTC+03:00)' })]),
+        rows: [['Ёлкина Юля', '7 «Б»', '2 из 3', '67', '3', TIME, '3', REPEATED],
+               ['елкина юля', '7 «Б»', '3 из 3', '100', '5', '26.12.2026 14:20 (UTC+03:00)', '3',
+                `${REPEATED}; ${NOT_COUNTED}`]],
+    },
+    {
         // 14:20 in Moscow is 11:20 UTC, before 12:10 in London.
         name: 'of one student\'s results the earliest counts, by the clock of its own zone, wherever it was pasted',
         pasted: chat([message({ answers: '2-3-1', result: '3 из 3 (100 %)', wrong: 'нет',
