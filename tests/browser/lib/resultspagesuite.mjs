@@ -184,6 +184,50 @@ function positions(key, plan) {
     });
 }
 
+// What is wrong with the borders of a printed table whose words lie between
+// the heights after and before (in points) on the sheet: its right border
+// must be a line as dark as its left one, right of every word of the table
+// and inside the margin of 1 cm. A table too wide, or a border half cut off
+// by the sheet's edge, leaves none or a paler one.
+function bordersOf(sheet, after, before) {
+    const words = sheet.lines.filter(line => line.yMin > after && line.yMax < before).flatMap(l => l.words);
+    if (words.length === 0)
+        return [`no table between ${after} and ${before} pt`];
+    // From the headings' words to the last row's.
+    const top = Math.min(...words.map(w => w.yMin));
+    const bottom = Math.max(...words.map(w => w.yMax));
+    const image = sheet.image;
+    const scale = image.width / sheet.width;
+    const [y0, y1] = [Math.ceil(top * scale), Math.floor(bottom * scale)];
+    // A line down the whole table: no pixel of it white.
+    const lines = [];
+    for (let x = 0; x < image.width; x++) {
+        let sum = 0;
+        let white = false;
+        for (let y = y0; y < y1 && !white; y++) {
+            sum += image.grey[y * image.width + x];
+            white = image.grey[y * image.width + x] >= 250;
+        }
+        if (!white)
+            lines.push({ x: x / scale, grey: sum / (y1 - y0) });
+    }
+    const leftmostWord = Math.min(...words.map(w => w.xMin));
+    const rightmostWord = Math.max(...words.map(w => w.xMax));
+    const left = lines.filter(line => line.x < leftmostWord).pop();
+    const right = lines.find(line => line.x > rightmostWord);
+    const sheetRight = sheet.width - 72 / 2.54;
+    if (!left)
+        return ['no left border'];
+    if (!right)
+        return [`no right border right of the table's words (x > ${rightmostWord} pt)`];
+    const problems = [];
+    if (right.x > sheetRight + 1)
+        problems.push(`the right border at ${right.x} pt is past the margin at ${sheetRight} pt`);
+    if (right.grey > left.grey + 15)
+        problems.push(`the right border is paler (grey ${right.grey.toFixed(0)}) than the left one (${left.grey.toFixed(0)})`);
+    return problems;
+}
+
 export function resultsPageCases({ engine, session, prints, pagesDir }) {
     const fixture = name => path.join(FIXTURES, name);
 
@@ -537,46 +581,35 @@ export function resultsPageCases({ engine, session, prints, pagesDir }) {
             assert.equal(text.split(flat('Анализ вопросов')).length - 1, 2, 'both analyses on the sheet');
             assert.equal(text.split('страница88b39899').length - 1, 2, 'the page is named in the title and its summary only');
 
-            // The table lies between the printed thresholds and the first
-            // summary. Its right border must be a line as dark as its left
-            // one, right of every word of the table and inside the margin: a
-            // table too wide, or a border half cut off by the sheet's edge,
-            // leaves none or a paler one.
+            // The table lies between the printed thresholds and the first summary.
             const lineOf = start => sheet.lines.find(line => flat(line.text).startsWith(flat(start)));
-            const after = lineOf('Оценка: «5»').yMax;
-            const before = lineOf('«Ботаника и экология» (страница 88b39899): засчитано').yMin;
-            const tableWords = sheet.lines.filter(line => line.yMin > after && line.yMax < before).flatMap(l => l.words);
-            // From the headings' words to the last row's.
-            const top = Math.min(...tableWords.map(w => w.yMin));
-            const bottom = Math.max(...tableWords.map(w => w.yMax));
-            const image = sheet.image;
-            const scale = image.width / sheet.width;
-            const meanGrey = x => {
-                let sum = 0;
-                const rows = Math.floor(bottom * scale) - Math.ceil(top * scale);
-                for (let y = Math.ceil(top * scale); y < Math.floor(bottom * scale); y++)
-                    sum += image.grey[y * image.width + x];
-                return sum / rows;
-            };
-            // A line down the whole table: no pixel of it white.
-            const lines = [];
-            for (let x = 0; x < image.width; x++) {
-                let white = false;
-                for (let y = Math.ceil(top * scale); y < Math.floor(bottom * scale) && !white; y++)
-                    white = image.grey[y * image.width + x] >= 250;
-                if (!white)
-                    lines.push({ x: x / scale, grey: meanGrey(x) });
-            }
-            const leftmostWord = Math.min(...tableWords.map(w => w.xMin));
-            const rightmostWord = Math.max(...tableWords.map(w => w.xMax));
-            const left = lines.filter(line => line.x < leftmostWord).pop();
-            const right = lines.find(line => line.x > rightmostWord);
-            assert.ok(left, 'no left border on the sheet');
-            assert.ok(right, `no right border right of the table's words (x > ${rightmostWord} pt)`);
-            const sheetRight = sheet.width - 72 / 2.54;
-            assert.ok(right.x <= sheetRight + 1, `the right border at ${right.x} pt is past the margin at ${sheetRight} pt`);
-            assert.ok(right.grey <= left.grey + 15,
-                      `the right border is paler (grey ${right.grey.toFixed(0)}) than the left one (${left.grey.toFixed(0)})`);
+            assert.deepEqual(bordersOf(sheet, lineOf('Оценка: «5»').yMax,
+                                       lineOf('«Ботаника и экология» (страница 88b39899): засчитано').yMin), []);
+        });
+
+        // Nine students of five.htm, whose questions have texts: the analysis
+        // on the sheet with the note of few results, its table inside the
+        // margin with its right border, like the class table above it.
+        it(`results page in ${engine}: the analysis of a контрольная prints with its borders and its note`,
+           CASE_TIMEOUT, async () => {
+            const s = session();
+            await openWith(['five.htm']);
+            await s.evaluate(forgetThresholds);
+            const given = ['1-2-1-1-2', '1-2-1-1-2', '1-2-1-1-2', '1-2-1-1-2', '1-2-3-1-1', '1-1-1-1-2', '1-2-1-2-2',
+                           '1-2-1-1-1', '1-1-3-2-1'];
+            await s.evaluate(paste, given.map((answers, i) => answersText({
+                title: 'Химия: пять вопросов', name: `Ученик ${i + 1}`, className: '8 «В»', answers: answers.split('-'),
+                pageId: '5c4e1a7b' }).join('\n')).join('\n\n'));
+            const [sheet, ...more] = readPrinted(await s.pdf({ format: 'A4', printBackground: false }));
+            assert.equal(more.length, 0, 'the table and the analysis took more than a sheet');
+            const text = flat(sheet.lines.map(line => line.text).join(' '));
+            for (const printed of ['мало результатов: выводы предварительные', 'Сколько протонов в ядре атома водорода?',
+                                   'сильные ученики ошибаются чаще слабых: проверьте ключ'])
+                assert.ok(text.includes(flat(printed)), `«${printed}» is not on the sheet`);
+            const lineOf = start => sheet.lines.find(line => flat(line.text).startsWith(flat(start)));
+            assert.deepEqual(bordersOf(sheet, lineOf('мало результатов').yMax, sheet.height), []);
+            assert.deepEqual(bordersOf(sheet, lineOf('Оценка: «5»').yMax, lineOf('«Химия: пять вопросов» (страница 5c4e1a7b): засчитано').yMin),
+                             []);
         });
     }
 }
