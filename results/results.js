@@ -1,14 +1,19 @@
 // The results page: picked test pages and the pasted text in, the class
-// table out. Parsing and scoring live in resultparser.js and scoring.js;
-// this file only reads files, draws and exports. Every text that came from a
-// file or a paste goes in as textContent, never as markup.
+// table and the item analysis out. Reading, scoring, marks, the analysis and
+// the exports live in files of their own; this file only reads files, draws
+// and exports. Every text that came from a file or a paste goes in as
+// textContent, never as markup.
 (function () {
     "use strict";
 
     const R = globalThis.VopronikResults;
     const pages = [];
     const pageNotes = [];
+    const MARK_FIELDS = ["mark5", "mark4", "mark3"];
+    let storage = null;
+    let thresholds = R.DEFAULT_THRESHOLDS.slice();
     let rows = [];
+    let analyses = [];
 
     function element(tag, text, className) {
         const node = document.createElement(tag);
@@ -19,45 +24,36 @@
         return node;
     }
 
-    function readAsText(file) {
+    function readBytes(file) {
         return new Promise(function (resolve, reject) {
             const reader = new FileReader();
-            reader.onload = function () { resolve(reader.result); };
+            reader.onload = function () { resolve(new Uint8Array(reader.result)); };
             reader.onerror = function () { reject(reader.error); };
-            // Pages are windows-1251; their script lines are ASCII either way.
-            reader.readAsText(file, "windows-1251");
+            reader.readAsArrayBuffer(file);
         });
     }
 
-    function titleOf(source) {
-        return new DOMParser().parseFromString(source, "text/html").title;
+    // The title and each question's text as the browser reads them: markup
+    // dropped, character references decoded. The parsed page runs no script.
+    function readPageFile(source) {
+        const doc = new DOMParser().parseFromString(source, "text/html");
+        const page = R.readPage(source, doc.title);
+        if (!page.error)
+            page.questions = page.key.map(function (_, q) {
+                const question = doc.getElementById("Q" + q);
+                return question ? question.textContent : "";
+            });
+        return page;
     }
-
-    const PAGE_ERRORS = {
-        "not-a-test": "не страница теста Вопроника",
-        "no-page-id": "страница сделана прежней версией Вопроника и не несёт идентификатора: " +
-                      "сгенерируйте тест заново и раздайте новую страницу",
-        "unreadable": "файл не удалось прочитать",
-    };
 
     async function addPage(file) {
         let page;
         try {
-            const source = await readAsText(file);
-            page = R.readPage(source, titleOf(source));
+            page = readPageFile(R.decodePage(await readBytes(file)));
         } catch {
             page = { error: "unreadable" };
         }
-        if (page.error)
-            pageNotes.push({ text: file.name + ": " + PAGE_ERRORS[page.error], error: true });
-        else if (pages.some(function (p) { return p.pageId === page.pageId; }))
-            pageNotes.push({ text: file.name + ": эта страница уже выбрана", error: false });
-        else {
-            page.fileName = file.name;
-            pages.push(page);
-            pageNotes.push({ text: file.name + ": «" + page.title + "», вопросов: " + page.count +
-                                   ", страница " + page.pageId, error: false });
-        }
+        pageNotes.push(R.pickPage(pages, page, file.name));
     }
 
     async function addPages(files) {
@@ -74,12 +70,23 @@
         }));
     }
 
-    const COLUMN_CLASSES = ["name", "short", "short", "number", "short", "number", "remark"];
+    const COLUMN_CLASSES = ["name", "short", "short", "number", "number", "short", "number", "remark"];
+
+    function rowClass(row) {
+        if (!row.scored)
+            return "not-scored";
+        const classes = [];
+        if (!row.counted)
+            classes.push("not-counted");
+        if (row.remarks.length)
+            classes.push("remark");
+        return classes.join(" ");
+    }
 
     function showTable() {
         const body = document.querySelector("#results tbody");
         body.replaceChildren.apply(body, rows.map(function (row) {
-            const tr = element("tr", undefined, row.scored ? (row.remarks.length ? "remark" : "") : "not-scored");
+            const tr = element("tr", undefined, rowClass(row));
             R.cellsOf(row).forEach(function (cell, column) {
                 tr.appendChild(element("td", cell, COLUMN_CLASSES[column]));
             });
@@ -94,7 +101,38 @@
         return (Math.round(value * 10) / 10).toLocaleString("ru-RU");
     }
 
-    function summaryOf(summary) {
+    function headerRow(cells) {
+        const tr = element("tr");
+        cells.forEach(function (cell) {
+            const th = tr.appendChild(element("th", cell));
+            th.scope = "col";
+        });
+        return tr;
+    }
+
+    const ANALYSIS_CLASSES = ["number", "question", "short", "number", "number", "number", "number", "number",
+                              "remark"];
+
+    function analysisOf(analysis) {
+        const block = element("div", undefined, "analysis");
+        block.appendChild(element("h4", "Анализ вопросов"));
+        if (analysis.preliminary)
+            block.appendChild(element("p", R.PRELIMINARY, "preliminary"));
+        const table = element("table", undefined, "analysis-table");
+        table.appendChild(element("thead")).appendChild(headerRow(R.ANALYSIS_HEADERS));
+        const body = table.appendChild(element("tbody"));
+        R.analysisCells(analysis).forEach(function (cells, q) {
+            const tr = body.appendChild(element("tr", undefined, analysis.questions[q].flags.length ? "flagged" : ""));
+            cells.forEach(function (cell, column) {
+                const key = column >= 3 && column <= 5 && column - 2 === analysis.questions[q].key;
+                tr.appendChild(element("td", cell, ANALYSIS_CLASSES[column] + (key ? " key" : "")));
+            });
+        });
+        block.appendChild(table);
+        return block;
+    }
+
+    function summaryOf(summary, analysis) {
         const page = summary.page;
         const block = element("div", undefined, "page-summary");
         block.appendChild(element("h3", "«" + page.title + "» (страница " + page.pageId + "): засчитано результатов: " +
@@ -120,28 +158,54 @@
             rights.appendChild(element("td", String(right), "number"));
         });
         block.appendChild(table);
+        block.appendChild(analysisOf(analysis));
         return block;
     }
 
     function showSummary() {
         const box = document.getElementById("summary");
-        box.replaceChildren.apply(box, R.pageSummaries(rows, pages).map(summaryOf));
+        const summaries = R.pageSummaries(rows, pages);
+        const all = pages.map(function (page) { return R.itemAnalysis(R.countedRows(rows, page), page); });
+        analyses = all.filter(function (analysis) { return analysis.questions.length > 0; });
+        box.replaceChildren.apply(box, summaries.map(function (summary, i) { return summaryOf(summary, all[i]); }));
+    }
+
+    function showThresholds() {
+        MARK_FIELDS.forEach(function (id, i) { document.getElementById(id).value = String(thresholds[i]); });
+        document.getElementById("marksPrinted").textContent = "Оценка: «5» от " + thresholds[0] + " %, «4» от " +
+            thresholds[1] + " %, «3» от " + thresholds[2] + " %, иначе «2»";
     }
 
     function update() {
         rows = R.classTable(R.findResults(document.getElementById("pasted").value), pages);
+        R.markRows(rows, thresholds);
         showTable();
         showSummary();
+    }
+
+    // A refused set leaves the fields as typed, to be put right, and the
+    // marks as they were.
+    function changeThresholds() {
+        const checked = R.checkThresholds(MARK_FIELDS.map(function (id) { return document.getElementById(id).value; }));
+        const note = document.getElementById("marksNote");
+        if (checked.error) {
+            note.textContent = R.thresholdsProblem(checked.error, thresholds);
+            return;
+        }
+        thresholds = checked.thresholds;
+        note.textContent = storage && R.saveThresholds(storage, thresholds) ? ""
+            : "Браузер не даёт сохранить пороги: в следующий раз будут прежние.";
+        showThresholds();
+        update();
     }
 
     function say(text) {
         document.getElementById("status").textContent = text;
     }
 
-    // The copy event hands the clipboard the table's text, as a spreadsheet
-    // pastes it into cells; where the engine refuses, the clipboard API.
-    function copyTable() {
-        const text = R.tabSeparated(rows);
+    // The copy event hands the clipboard the text, as a spreadsheet pastes
+    // it into cells; where the engine refuses, the clipboard API.
+    function copyText(text, done) {
         let copied = false;
         const onCopy = function (event) {
             event.clipboardData.setData("text/plain", text);
@@ -156,22 +220,37 @@
         } finally {
             document.removeEventListener("copy", onCopy);
         }
+        const failed = "Не удалось скопировать: выделите таблицу мышью и нажмите Ctrl+C.";
         if (copied) {
-            say("Таблица скопирована: вставьте её в электронную таблицу.");
+            say(done);
             return;
         }
         if (!navigator.clipboard) {
-            say("Не удалось скопировать: выделите таблицу мышью и нажмите Ctrl+C.");
+            say(failed);
             return;
         }
-        navigator.clipboard.writeText(text).then(function () {
-            say("Таблица скопирована: вставьте её в электронную таблицу.");
-        }, function () {
-            say("Не удалось скопировать: выделите таблицу мышью и нажмите Ctrl+C.");
-        });
+        navigator.clipboard.writeText(text).then(function () { say(done); }, function () { say(failed); });
+    }
+
+    function copyTable() {
+        if (rows.length === 0)
+            say("Копировать нечего: таблица пуста.");
+        else
+            copyText(R.tabSeparated(rows), "Таблица скопирована: вставьте её в электронную таблицу.");
+    }
+
+    function copyAnalysis() {
+        if (analyses.length === 0)
+            say("Копировать нечего: засчитанных результатов нет.");
+        else
+            copyText(R.analysisTabSeparated(analyses), "Анализ вопросов скопирован: вставьте его в электронную таблицу.");
     }
 
     function saveCsv() {
+        if (rows.length === 0) {
+            say("Сохранять нечего: таблица пуста.");
+            return;
+        }
         const url = URL.createObjectURL(new Blob([R.csv(rows)], { type: "text/csv;charset=utf-8" }));
         const link = element("a");
         link.href = url;
@@ -197,12 +276,23 @@
         });
     }
 
+    // Some browsers throw on the mere look at localStorage from file://.
+    try {
+        storage = window.localStorage;
+    } catch {
+        storage = null;
+    }
+    if (storage)
+        thresholds = R.loadThresholds(storage);
+    showThresholds();
     document.getElementById("pageFiles").addEventListener("change", function (event) {
         addPages(event.target.files).then(function () { event.target.value = ""; });
     });
     document.getElementById("pasted").addEventListener("input", update);
+    MARK_FIELDS.forEach(function (id) { document.getElementById(id).addEventListener("change", changeThresholds); });
     document.getElementById("copyTable").addEventListener("click", copyTable);
     document.getElementById("saveCsv").addEventListener("click", saveCsv);
+    document.getElementById("copyAnalysis").addEventListener("click", copyAnalysis);
     acceptDrops(document.getElementById("dropZone"));
     // A file dropped beside the zone would replace this page and lose the paste.
     window.addEventListener("dragover", function (event) { event.preventDefault(); });

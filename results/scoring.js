@@ -1,7 +1,7 @@
-// Turns the results found in a paste into the class table: each score
+// Turns the messages found in a paste into the class table: each score
 // recomputed from the answers with the key of the page picked for it, the
-// same result counted once, and what the teacher should know in a remark.
-(function (exports) {
+// same message counted once, and what the teacher should know in a remark.
+(function (exports, students) {
     "use strict";
 
     function sameNumbers(a, b) {
@@ -13,12 +13,16 @@
     }
 
     // A result is the first check of one loaded page: a later message of the
-    // same check differs only in «Проверок», and is the same result.
+    // same check differs only in «Проверок», and is the same result. Two
+    // loads with the same answers differ in the time of their first check.
     function identity(result) {
         if (result.broken)
-            return "broken\n" + result.text;
+            return [result.kind, "broken", result.text].join("\n");
+        if (result.kind === "submission")
+            return [result.kind, result.pageId, result.title, result.name, result.className, result.submitted,
+                    result.answers.join("-")].join("\n");
         const c = result.claimed;
-        return [result.pageId, result.title, result.name, result.className, result.firstCheck,
+        return [result.kind, result.pageId, result.title, result.name, result.className, result.firstCheck,
                 c.right, c.count, c.percent, c.wrong.join(","), result.answers.join("-")].join("\n");
     }
 
@@ -29,10 +33,25 @@
             const earlier = kept.get(key);
             if (!earlier)
                 kept.set(key, result);
-            else if (!result.broken && result.checks > earlier.checks)
+            else if (result.kind === "result" && !result.broken && result.checks > earlier.checks)
                 kept.set(key, result);
         }
         return Array.from(kept.values());
+    }
+
+    // What the message says that the answers do not: the score, else the
+    // wrong answers alone, and a check count no checked page can give.
+    function changedByHand(result, score) {
+        const c = result.claimed;
+        const differs = [];
+        if (c.right !== score.right || c.count !== score.count || c.percent !== score.percent)
+            differs.push(c.right + " из " + c.count + ", " + c.percent + " %");
+        else if (!sameNumbers(c.wrong, score.wrong))
+            differs.push("неверно: " + (c.wrong.length ? c.wrong.join(", ") : "нет"));
+        if (result.checks === 0)
+            differs.push("проверок: 0");
+        return differs.length === 0 ? [] : ["сообщение изменено вручную (в нём " + differs.join(", ") +
+                                            "): засчитан результат по ответам"];
     }
 
     function scoreAgainst(result, page) {
@@ -47,31 +66,41 @@
             if (!isRight)
                 wrong.push(q + 1);
         });
-        const percent = percentOf(right, count);
-        const c = result.claimed;
-        const remarks = [];
-        if (c.right !== right || c.count !== count || c.percent !== percent || !sameNumbers(c.wrong, wrong))
-            remarks.push("сообщение изменено вручную (в нём " + c.right + " из " + c.count + ", " + c.percent +
-                         " %): засчитан результат по ответам");
-        return { scored: true, right: right, count: count, percent: percent, rightByQuestion: rightByQuestion,
-                 remarks: remarks };
+        const score = { scored: true, right: right, count: count, percent: percentOf(right, count),
+                        wrong: wrong, rightByQuestion: rightByQuestion };
+        score.remarks = result.kind === "result" ? changedByHand(result, score) : [];
+        return score;
     }
 
     function notScored(result, pages) {
-        if (pages.some(function (p) { return p.title === result.title; }))
-            return "результат другой страницы этого теста (страница " + result.pageId +
-                   " не выбрана): не засчитан";
+        const otherPage = pages.some(function (p) { return p.title === result.title; });
+        if (result.kind === "submission")
+            return otherPage
+                ? "ответы на контрольную по другой странице этого теста (страница " + result.pageId +
+                  " не выбрана): не засчитаны"
+                : "ответы на контрольную «" + result.title + "» (страница " + result.pageId +
+                  "), страница теста которой не выбрана: не засчитаны";
+        if (otherPage)
+            return "результат другой страницы этого теста (страница " + result.pageId + " не выбрана): не засчитан";
         return "результат теста «" + result.title + "» (страница " + result.pageId +
                "), страница которого не выбрана: не засчитан";
     }
 
+    function brokenRow(result) {
+        return { kind: result.kind, broken: true, name: result.name, className: "", firstCheck: "", checks: null,
+                 scored: false,
+                 remarks: [result.kind === "submission" ? "ответы на контрольную неполные или повреждены: не прочитаны"
+                     : "результат неполный или повреждён: не прочитан"] };
+    }
+
     function rowOf(result, pages) {
         if (result.broken)
-            return { broken: true, name: result.name, className: "", firstCheck: "", checks: null, scored: false,
-                     remarks: ["результат неполный или повреждён: не прочитан"] };
-        const row = { name: result.name, className: result.className, firstCheck: result.firstCheck,
-                      checks: result.checks, title: result.title, pageId: result.pageId, scored: false,
-                      remarks: [] };
+            return brokenRow(result);
+        const submission = result.kind === "submission";
+        const row = { kind: result.kind, name: result.name, className: result.className,
+                      firstCheck: submission ? result.submitted : result.firstCheck,
+                      checks: submission ? null : result.checks, title: result.title, pageId: result.pageId,
+                      scored: false, remarks: [] };
         const page = pages.find(function (p) { return p.pageId === result.pageId; });
         if (!page) {
             row.remarks.push(notScored(result, pages));
@@ -85,44 +114,18 @@
             row.count = score.count;
             row.percent = score.percent;
             row.rightByQuestion = score.rightByQuestion;
+            row.answers = result.answers;
         }
-        if (pages.length > 1)
-            row.remarks.push("страница " + page.pageId);
         return row;
     }
 
-    const UNNAMED = "не указано";
-
-    function personOf(row) {
-        return [row.title, row.name.toLowerCase(), row.className.toLowerCase()].join("\n");
-    }
-
-    // Two different results under one name are both kept, each marked.
-    function markRepeatedNames(rows) {
-        const counts = new Map();
-        for (const row of rows)
-            if (!row.broken && row.name !== UNNAMED)
-                counts.set(personOf(row), (counts.get(personOf(row)) || 0) + 1);
-        for (const row of rows) {
-            if (!row.broken && row.name === UNNAMED)
-                row.remarks.push("имя не указано");
-            else if (!row.broken && counts.get(personOf(row)) > 1)
-                row.remarks.push("у этого ученика несколько разных результатов");
-        }
-    }
-
-    // Numbers in a class sort as numbers: 7 «Б» before 10 «А».
-    const collator = new Intl.Collator("ru", { numeric: true });
-
-    function byClassAndName(a, b) {
-        return collator.compare(a.className, b.className) || collator.compare(a.name, b.name);
-    }
-
-    // results: from findResults; pages: from readPage, as picked.
+    // results: from findResults; pages: from readPage, as picked. The scored
+    // rows in the order of a class register, then those not scored as pasted.
     function classTable(results, pages) {
         const rows = distinctResults(results).map(function (r) { return rowOf(r, pages); });
-        markRepeatedNames(rows);
-        const scored = rows.filter(function (r) { return r.scored; }).sort(byClassAndName);
+        students.unifyClasses(rows);
+        students.markStudents(rows);
+        const scored = rows.filter(function (r) { return r.scored; }).sort(students.byClassAndName);
         const others = rows.filter(function (r) { return !r.scored; });
         return scored.concat(others);
     }
@@ -133,11 +136,16 @@
         return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
     }
 
-    // Per picked page with scored rows: how many answered each question
+    // The rows that count for a page: scored with it, one per student.
+    function countedRows(rows, page) {
+        return rows.filter(function (r) { return r.counted && r.pageId === page.pageId; });
+    }
+
+    // Per picked page with counted rows: how many answered each question
     // right, and the mean and median of the right answers.
     function pageSummaries(rows, pages) {
         return pages.map(function (page) {
-            const own = rows.filter(function (r) { return r.scored && r.pageId === page.pageId; });
+            const own = countedRows(rows, page);
             if (own.length === 0)
                 return { page: page, results: 0 };
             const rights = own.map(function (r) { return r.right; });
@@ -154,6 +162,8 @@
     }
 
     exports.classTable = classTable;
+    exports.countedRows = countedRows;
     exports.pageSummaries = pageSummaries;
 }(typeof module === "object" && module.exports ? module.exports
-    : (globalThis.VopronikResults = globalThis.VopronikResults || {})));
+    : (globalThis.VopronikResults = globalThis.VopronikResults || {}),
+  typeof module === "object" && module.exports ? require("./students.js") : globalThis.VopronikResults));

@@ -218,8 +218,8 @@ for picture in selection-window.png editing-window.png about-window.png checked-
     echo "wrote docs/manual/pictures/$picture"
 done
 
-# The results page's table, for the manual only.
-node scripts/screenshots-results.mjs "$manual/results-table.png"
+# The results page's table and its item analysis, for the manual only.
+node scripts/screenshots-results.mjs "$manual/results-table.png" "$manual/results-analysis.png"
 
 # The page of a blank with pictures, for the manual's «Картинки в вопросах».
 "$repo/scripts/screenshots-pictures.sh" "${1:-build}"

@@ -21,14 +21,15 @@ export default [
         },
     },
     // The teacher's results page: classic scripts for today's browsers,
-    // which node's require() also loads for their unit tests.
+    // which node's require() also loads for their unit tests (a script that
+    // needs another requires it there, and finds it loaded before it here).
     {
         files: ['results/**/*.js'],
         ...js.configs.recommended,
         languageOptions: {
             ecmaVersion: 2020,
             sourceType: 'script',
-            globals: { ...globals.browser, module: 'readonly' },
+            globals: { ...globals.browser, module: 'readonly', require: 'readonly' },
         },
     },
 ];

@@ -65,8 +65,9 @@ python3 "$source_dir/tests/manual/check_manual.py" links "$usr/share/doc/voproni
     fail "the installed manual has broken links or pictures"
 grep -qx "Index: /usr/share/doc/vopronik/manual/index.html" "$usr/share/doc-base/vopronik-manual" ||
     fail "doc-base does not register the manual"
-for script in resultparser.js scoring.js tableexport.js results.js results.css \
-              variants.js variantsreader.js paperlines.js paperanswers.js; do
+for script in resultparser.js pagefile.js pagelist.js students.js scoring.js marks.js analysis.js \
+              tableexport.js results.js results.css variants.js variantsreader.js paperlines.js \
+              paperanswers.js; do
     [[ -s $usr/share/doc/vopronik/results/$script ]] || fail "the results page's $script is not installed"
 done
 # The page as the build made it: its scripts inline, under its policy.

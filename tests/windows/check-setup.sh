@@ -102,8 +102,8 @@ for file in vopronik.exe qtbase_ru.qm uninstall.exe uninstaller.exe licenses/LIC
 done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
     fail "the installed manual has broken links or pictures"
-for file in results.html results.js resultparser.js scoring.js tableexport.js results.css \
-            variants.js variantsreader.js paperlines.js paperanswers.js; do
+for file in results.html results.js resultparser.js pagefile.js pagelist.js students.js scoring.js marks.js \
+            analysis.js tableexport.js results.css variants.js variantsreader.js paperlines.js paperanswers.js; do
     expect_file "$program/results/$file"
 done
 # The page as the build made it: its scripts inline, under its policy.
@@ -253,6 +253,8 @@ wanted = {"Вопроник/vopronik.exe", "Вопроник/qtbase_ru.qm", "В�
           "Вопроник/manual/index.html", "Вопроник/results/results.html", "Вопроник/results/results.js",
           "Вопроник/results/resultparser.js", "Вопроник/results/scoring.js",
           "Вопроник/results/tableexport.js", "Вопроник/results/results.css",
+          "Вопроник/results/pagefile.js", "Вопроник/results/pagelist.js", "Вопроник/results/students.js",
+          "Вопроник/results/marks.js", "Вопроник/results/analysis.js",
           "Вопроник/results/variants.js", "Вопроник/results/variantsreader.js",
           "Вопроник/results/paperlines.js", "Вопроник/results/paperanswers.js"}
 missing = wanted - names

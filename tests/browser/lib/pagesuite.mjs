@@ -272,7 +272,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
         };
         studentCases(ctx);
         lmsCases(ctx);
-        resultsPageCases({ engine, session: () => session, prints: Boolean(features.prints) });
+        resultsPageCases({ engine, session: () => session, prints: Boolean(features.prints), pagesDir });
         pictureCases({ ...ctx, prints: Boolean(features.prints) });
         resultCases(ctx);
         keylessCases(ctx);

@@ -13,7 +13,7 @@
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -30,7 +30,7 @@ const UNGUARDED_PAGE = pathToFileURL(path.join(root, 'results/results.html')).hr
 const FIXTURES = path.join(root, 'tests/data/results');
 const CASE_TIMEOUT = { timeout: 60000 };
 const WAIT_MS = 5000;
-const HEADERS = ['Ученик', 'Класс', 'Результат', '%', 'Первая проверка', 'Проверок', 'Замечание'];
+const HEADERS = ['Ученик', 'Класс', 'Результат', '%', 'Оценка', 'Первая проверка', 'Проверок', 'Замечание'];
 const TIME = '26.12.2026 14:03 (UTC+03:00)';
 
 function result({ name, answers, claimed, wrong, checks = 3, pageId = '88b39899', title = 'Ботаника и экология' }) {
@@ -55,10 +55,10 @@ const CHAT = [
     'Иванова Мария, [26.12.2026 14:09]', ...IVANOVA, '',
 ].join('\r\n');
 const CHAT_TABLE = [
-    ['Иванова Мария', '7 «Б»', '2 из 3', '67', TIME, '3', ''],
-    ['Петров Пётр', '7 «Б»', '2 из 3', '67', TIME, '1',
+    ['Иванова Мария', '7 «Б»', '2 из 3', '67', '3', TIME, '3', ''],
+    ['Петров Пётр', '7 «Б»', '2 из 3', '67', '3', TIME, '1',
      'сообщение изменено вручную (в нём 3 из 3, 100 %): засчитан результат по ответам'],
-    ['Сидорова <img src=x onerror="window.injected=1">Анна', '7 «Б»', '', '', TIME, '3',
+    ['Сидорова <img src=x onerror="window.injected=1">Анна', '7 «Б»', '', '', '', TIME, '3',
      'результат другой страницы этого теста (страница 3fa0c2d1 не выбрана): не засчитан'],
 ];
 
@@ -105,7 +105,16 @@ function readResultsPage() {
         pasted: document.getElementById('pasted').value,
         rows: Array.from(document.querySelectorAll('#results tbody tr'),
                          tr => Array.from(tr.cells, td => td.textContent)),
-        summary: texts('#summary h3, #summary p'),
+        summary: texts('#summary h3, #summary .page-summary > p'),
+        analyses: Array.from(document.querySelectorAll('#summary .analysis'), block => ({
+            notes: Array.from(block.querySelectorAll('p'), p => p.textContent),
+            rows: Array.from(block.querySelectorAll('tr'), tr => Array.from(tr.cells, cell => cell.textContent)),
+            keys: Array.from(block.querySelectorAll('tbody tr'),
+                             tr => Array.from(tr.cells).findIndex(cell => cell.classList.contains('key')) - 2),
+        })),
+        thresholds: ['mark5', 'mark4', 'mark3'].map(id => document.getElementById(id).value),
+        marksNote: document.getElementById('marksNote').textContent,
+        marksPrinted: document.getElementById('marksPrinted').textContent,
         perQuestion: Array.from(document.querySelectorAll('#summary table.questions tr'),
                                 tr => Array.from(tr.cells, cell => cell.textContent)),
         status: document.getElementById('status').textContent,
@@ -173,7 +182,92 @@ async function waitFor(what, condition) {
     }
 }
 
-export function resultsPageCases({ engine, session, prints }) {
+// Runs in the results page: the thresholds as the teacher left them last
+// time are the page's own; a case that marks starts from the defaults.
+function forgetThresholds() {
+    localStorage.removeItem('vopronik.results.marks');
+}
+
+// Runs in the results page: a field emptied, to be typed into afresh.
+function emptyField(id) {
+    document.getElementById(id).value = '';
+}
+
+// A page file of the program's and what a test needs of it: its title, key and identifier.
+function generatedPage(pagesDir, name) {
+    const source = readFileSync(path.join(pagesDir, `${name}.htm`), 'latin1');
+    const key = /^var k=\[([\d,]*)\]\r$/m.exec(source)[1].split(',').map(Number);
+    const pageId = /^var pageId="([0-9a-f]{8})"\r$/m.exec(source)[1];
+    return { source, key, pageId };
+}
+
+// The page without a key made by its rule from an ordinary page: the same
+// script without the key's line, and the line that says what it is.
+function keylessSource(source) {
+    return source.replace(/^var k=\[[\d,]*\]\r\n/m, '')
+        .replace(/^(var pageId="[0-9a-f]{8}"\r\n)/m, '$1var pageKind="keyless"\r\n');
+}
+
+// The answers to a контрольная as the page without a key writes them.
+function answersText({ title, name, className, time = TIME, answers, pageId }) {
+    return [`Вопроник: ответы на контрольную «${title}»`, `Ученик: ${name}`, `Класс: ${className}`, `Сдано: ${time}`,
+            `Ответы: ${answers.join('-')} · страница ${pageId}`];
+}
+
+// Positions marked by a plan: R the right answer, W and V the first and
+// second other one, '-' none (0).
+function positions(key, plan) {
+    return [...plan].map((mark, q) => {
+        const others = [1, 2, 3].filter(r => r !== key[q]);
+        return { R: key[q], W: others[0], V: others[1], '-': 0 }[mark];
+    });
+}
+
+// What is wrong with the borders of a printed table whose words lie between
+// the heights after and before (in points) on the sheet: its right border
+// must be a line as dark as its left one, right of every word of the table
+// and inside the margin of 1 cm. A table too wide, or a border half cut off
+// by the sheet's edge, leaves none or a paler one.
+function bordersOf(sheet, after, before) {
+    const words = sheet.lines.filter(line => line.yMin > after && line.yMax < before).flatMap(l => l.words);
+    if (words.length === 0)
+        return [`no table between ${after} and ${before} pt`];
+    // From the headings' words to the last row's.
+    const top = Math.min(...words.map(w => w.yMin));
+    const bottom = Math.max(...words.map(w => w.yMax));
+    const image = sheet.image;
+    const scale = image.width / sheet.width;
+    const [y0, y1] = [Math.ceil(top * scale), Math.floor(bottom * scale)];
+    // A line down the whole table: no pixel of it white.
+    const lines = [];
+    for (let x = 0; x < image.width; x++) {
+        let sum = 0;
+        let white = false;
+        for (let y = y0; y < y1 && !white; y++) {
+            sum += image.grey[y * image.width + x];
+            white = image.grey[y * image.width + x] >= 250;
+        }
+        if (!white)
+            lines.push({ x: x / scale, grey: sum / (y1 - y0) });
+    }
+    const leftmostWord = Math.min(...words.map(w => w.xMin));
+    const rightmostWord = Math.max(...words.map(w => w.xMax));
+    const left = lines.filter(line => line.x < leftmostWord).pop();
+    const right = lines.find(line => line.x > rightmostWord);
+    const sheetRight = sheet.width - 72 / 2.54;
+    if (!left)
+        return ['no left border'];
+    if (!right)
+        return [`no right border right of the table's words (x > ${rightmostWord} pt)`];
+    const problems = [];
+    if (right.x > sheetRight + 1)
+        problems.push(`the right border at ${right.x} pt is past the margin at ${sheetRight} pt`);
+    if (right.grey > left.grey + 15)
+        problems.push(`the right border is paler (grey ${right.grey.toFixed(0)}) than the left one (${left.grey.toFixed(0)})`);
+    return problems;
+}
+
+export function resultsPageCases({ engine, session, prints, pagesDir }) {
     const fixture = name => path.join(FIXTURES, name);
 
     async function openWith(files) {
@@ -269,7 +363,7 @@ export function resultsPageCases({ engine, session, prints }) {
             'older.htm: страница сделана прежней версией Вопроника и не несёт идентификатора: ' +
             'сгенерируйте тест заново и раздайте новую страницу',
         ]);
-        assert.deepEqual(shown.rows, [['Алексеев Антон', '7 «Б»', '10 из 10', '100', TIME, '3', '']]);
+        assert.deepEqual(shown.rows, [['Алексеев Антон', '7 «Б»', '10 из 10', '100', '5', TIME, '3', '']]);
 
         await s.reload();
         const reloaded = await s.evaluate(readResultsPage);
@@ -363,6 +457,164 @@ export function resultsPageCases({ engine, session, prints }) {
                          [['Петров Пётр', '7 «Б»', '3 из 3']]);
     });
 
+    // Five students of three.htm, four of them answering the контрольная from
+    // the page without a key: scored with the ordinary page, marked, and the
+    // analysis drawn with the questions' texts. Totals 3, 3, 2, 1, 0: the
+    // upper group is one place shared by the two with 3, the lower one the 0,
+    // and every question's index is (1/2 + 1/2 − 0) / 1 = 1.
+    it(`results page in ${engine}: answers to a контрольная scored with the ordinary page, marked and analysed`,
+       CASE_TIMEOUT, async () => {
+        const s = session();
+        const three = generatedPage(pagesDir, 'three');
+        const folder = freshDir('vopronik-keyless-');
+        try {
+            const keyless = path.join(folder, 'three (контрольная).htm');
+            writeFileSync(keyless, keylessSource(three.source), 'latin1');
+            await s.load(RESULTS_PAGE);
+            await s.evaluate(forgetThresholds);
+            await s.reload();
+            await s.pickFiles('#pageFiles', [path.join(pagesDir, 'three.htm'), keyless, fixture('botany-utf8.htm')]);
+            await waitFor('three picked files listed', async () => (await s.evaluate(readResultsPage)).pages.length === 3);
+            const title = 'Проверка знаний: 3 вопросов';
+            const STUDENTS = [['Иванова Мария', '7 «Б»', 'RRR'], ['Петров Пётр', '7 «Б»', 'RRW'],
+                              ['Сидорова Анна', '7 «Б»', 'R-V'], ['Кузнецов Илья', '7б', 'WVW']];
+            const texts = STUDENTS.map(([name, className, plan]) => answersText({
+                title, name, className, answers: positions(three.key, plan), pageId: three.pageId }).join('\r\n'));
+            texts.push(result({ title, name: 'Волкова Дарья', answers: three.key.join('-'), claimed: '3 из 3 (100 %)',
+                                wrong: 'нет', checks: 2, pageId: three.pageId }).join('\r\n'));
+            await s.evaluate(paste, texts.map((text, i) => `Ученик ${i + 1}, [26.12.2026 14:0${i}]\r\n${text}`)
+                .join('\r\n\r\n'));
+            const shown = await s.evaluate(readResultsPage);
+            assert.deepEqual(shown.pages, [
+                `three.htm: «${title}», вопросов: 3, страница ${three.pageId}`,
+                'three (контрольная).htm: это страница без ключа: выберите страницу теста three.htm',
+                'botany-utf8.htm: «Ботаника и экология», вопросов: 3, страница 88b39899',
+            ]);
+            assert.deepEqual(shown.thresholds, ['90', '70', '50']);
+            assert.equal(shown.marksPrinted, 'Оценка: «5» от 90 %, «4» от 70 %, «3» от 50 %, иначе «2»');
+            assert.deepEqual(shown.rows, [
+                ['Волкова Дарья', '7 «Б»', '3 из 3', '100', '5', TIME, '2', ''],
+                ['Иванова Мария', '7 «Б»', '3 из 3', '100', '5', TIME, 'контрольная', ''],
+                ['Кузнецов Илья', '7 «Б»', '0 из 3', '0', '2', TIME, 'контрольная', ''],
+                ['Петров Пётр', '7 «Б»', '2 из 3', '67', '3', TIME, 'контрольная', ''],
+                ['Сидорова Анна', '7 «Б»', '1 из 3', '33', '2', TIME, 'контрольная', ''],
+            ]);
+            assert.deepEqual(shown.summary.slice(0, 2), [
+                `«${title}» (страница ${three.pageId}): засчитано результатов: 5`,
+                'Среднее: 1,8 из 3 (60 %), медиана: 2 из 3 (66,7 %).',
+            ]);
+            // By answer position: the plans' R, W and V where the key puts them.
+            const counts = plans => [1, 2, 3].map(r => plans.filter(p => p === r).length);
+            const marked = STUDENTS.map(([, , plan]) => positions(three.key, plan)).concat([three.key]);
+            const cell = (q, r) => {
+                const n = counts(marked.map(m => m[q]))[r - 1];
+                return r === three.key[q] ? `${n} (верный)` : String(n);
+            };
+            const unchosen = q => [1, 2, 3].filter(r => r !== three.key[q] && counts(marked.map(m => m[q]))[r - 1] === 0)
+                .map(r => `неверный ответ ${r} никто не выбрал`).join('; ');
+            assert.deepEqual(shown.analyses, [{
+                notes: ['мало результатов: выводы предварительные'],
+                rows: [['№', 'Вопрос', 'Верно', 'Ответ 1', 'Ответ 2', 'Ответ 3', 'Без ответа', 'Индекс', 'Замечание'],
+                       ['1', 'Вопрос 1', '4 (80 %)', cell(0, 1), cell(0, 2), cell(0, 3), '0', '1,00', unchosen(0)],
+                       ['2', 'Вопрос 2', '3 (60 %)', cell(1, 1), cell(1, 2), cell(1, 3), '1', '1,00', unchosen(1)],
+                       ['3', 'Вопрос 3', '2 (40 %)', cell(2, 1), cell(2, 2), cell(2, 3), '0', '1,00', '']],
+                keys: three.key,
+            }]);
+            assert.ok(unchosen(0) && unchosen(1), 'the plans leave a wrong answer unchosen in questions 1 and 2');
+            await s.runScript(axeSource());
+            const axe = await s.evaluateAsync(runAxe, { preload: false });
+            assert.ok(!axe.scriptError, axe.scriptError);
+            assert.deepEqual(axe.violations, [], `axe-core ${axe.version} on the table with marks and the analysis`);
+
+            // «Скопировать анализ вопросов»: the cells, pasted back.
+            await s.clickAt(...await s.evaluate(centreOf, 'copyAnalysis'));
+            await waitFor('the copy reported', async () => (await s.evaluate(readResultsPage)).status);
+            assert.equal((await s.evaluate(readResultsPage)).status,
+                         'Анализ вопросов скопирован: вставьте его в электронную таблицу.');
+            await s.evaluate(() => {
+                const probe = document.createElement('textarea');
+                probe.id = 'clipboardProbe';
+                probe.setAttribute('aria-label', 'проба');
+                document.body.appendChild(probe);
+            });
+            await s.clickAt(...await s.evaluate(centreOf, 'clipboardProbe'));
+            await s.pasteKeys();
+            const copied = await waitFor('the analysis pasted back',
+                                         () => s.evaluate(() => document.getElementById('clipboardProbe').value));
+            assert.deepEqual(copied.replace(/\n$/, '').split('\n').map(line => line.split('\t')), [
+                [shown.summary[0]], ['мало результатов: выводы предварительные'], ...shown.analyses[0].rows]);
+            await s.evaluate(() => document.getElementById('clipboardProbe').remove());
+
+            // The thresholds typed: a set that does not descend is refused
+            // and the marks stay; a good one marks again and is kept.
+            const typeThreshold = async (id, value) => {
+                await s.evaluate(emptyField, id);
+                await s.typeInto(`#${id}`, value);
+                await s.clickAt(...await s.evaluate(centreOf, 'table-heading'));
+            };
+            await typeThreshold('mark5', '60');
+            let now = await s.evaluate(readResultsPage);
+            assert.equal(now.marksNote,
+                         'Пороги должны убывать: «5» выше «4», «4» выше «3»; оценки ставятся по прежним: 90, 70 и 50 %.');
+            assert.deepEqual(now.rows.map(row => row[4]), ['5', '5', '2', '3', '2']);
+            await typeThreshold('mark4', '50');
+            await typeThreshold('mark3', '30');
+            now = await s.evaluate(readResultsPage);
+            assert.equal(now.marksNote, '');
+            assert.deepEqual(now.rows.map(row => row[4]), ['5', '5', '2', '5', '3']);
+            assert.equal(now.marksPrinted, 'Оценка: «5» от 60 %, «4» от 50 %, «3» от 30 %, иначе «2»');
+            await s.reload();
+            assert.deepEqual((await s.evaluate(readResultsPage)).thresholds, ['60', '50', '30'],
+                             'the thresholds were not kept for the next time');
+            assert.deepEqual(await s.errors(), [], 'script errors');
+            await s.evaluate(forgetThresholds);
+        } finally {
+            removeDir(folder);
+        }
+    });
+
+    // Nothing to copy or save: the page says so, and hands nothing on.
+    it(`results page in ${engine}: an empty table is neither copied nor saved`, CASE_TIMEOUT, async () => {
+        const s = session();
+        await openWith(['botany.htm']);
+        await s.evaluate(paste, 'Здравствуйте! Результат пришлю завтра.');
+        await s.evaluate(watchDownloads, true);
+        for (const [button, status] of [['copyTable', 'Копировать нечего: таблица пуста.'],
+                                        ['saveCsv', 'Сохранять нечего: таблица пуста.'],
+                                        ['copyAnalysis', 'Копировать нечего: засчитанных результатов нет.']]) {
+            await s.evaluate(() => { document.getElementById('status').textContent = ''; });
+            await s.clickAt(...await s.evaluate(centreOf, button));
+            assert.equal(await waitFor(`${button} reported`, async () => (await s.evaluate(readResultsPage)).status),
+                         status);
+        }
+        assert.deepEqual(await s.evaluate(() => window.savedBlobs.length), 0, 'an empty CSV was handed to a download');
+        assert.deepEqual(await s.errors(), [], 'script errors');
+    });
+
+    // A name of 120 letters without a space: it wraps in its cell.
+    it(`results page in ${engine}: a long unbroken name keeps the table inside the window`, CASE_TIMEOUT, async () => {
+        const s = session();
+        await openWith(['botany.htm']);
+        await s.evaluate(paste, [IVANOVA, result({ name: `Ы${'ы'.repeat(119)}`, answers: '2-1-1', claimed: '2 из 3 (67 %)',
+                                                   wrong: '2' })].map(lines => lines.join('\n')).join('\n\n'));
+        // A wide window keeps short cells on one line; a narrower one wraps them too.
+        try {
+            for (const width of [1280, 800]) {
+                await s.viewport(width, 800);
+                const widths = await s.evaluate(() => ({
+                    page: document.documentElement.clientWidth,
+                    scrolled: document.documentElement.scrollWidth,
+                    table: document.getElementById('results').getBoundingClientRect().right,
+                }));
+                assert.ok(widths.scrolled <= widths.page && widths.table <= widths.page,
+                          `the table reaches ${widths.table} px, the page ${widths.scrolled} px, ` +
+                          `in a window of ${widths.page} px`);
+            }
+        } finally {
+            await s.viewport(1280, 800);
+        }
+    });
+
     if (prints) {
         // Names of every length a class has, and a few messages changed by
         // hand, whose remarks are the longest.
@@ -384,6 +636,87 @@ export function resultsPageCases({ engine, session, prints }) {
             for (const name of names)
                 assert.ok(text.includes(flat(name)), `${name} is not on the sheet`);
             assert.ok(!text.includes(flat('Скопировать таблицу')), 'the buttons were printed');
+        });
+
+        // Half the class on each of two pages of one test, two spellings of
+        // the class, a name of 90 letters without a space, and two messages
+        // changed by hand: the table, both pages' summaries and analyses on
+        // one sheet, the long name inside its cell and the table's right
+        // border on the sheet.
+        it(`results page in ${engine}: a class of 30 with two pages picked prints on one sheet with the analysis`,
+           CASE_TIMEOUT, async () => {
+            const s = session();
+            await openWith(['botany.htm', 'botany-again.htm']);
+            await s.evaluate(forgetThresholds);
+            const surnames = ['Ли', 'Иванова', 'Петров', 'Константинопольская', 'Римский-Корсаков', 'Щербакова',
+                              'Ким', 'Александров-Сидоренко', 'Ёлкина', 'Ежов'];
+            const firstNames = ['Ян', 'Мария', 'Александра'];
+            const names = Array.from({ length: 30 }, (_, i) => `${surnames[i % 10]} ${firstNames[Math.floor(i / 10)]}`);
+            names[7] = `Щ${'щ'.repeat(89)}`;
+            // The same five plans on botany.htm (key 2,3,1) and botany-again.htm (key 1,1,3).
+            const PLANS = [['2-3-1', '1-1-3', 'нет'], ['2-3-2', '1-1-2', '3'], ['2-1-1', '1-2-3', '2'],
+                           ['1-1-2', '2-2-1', '1, 2, 3'], ['0-3-1', '0-1-3', '1']];
+            await s.evaluate(paste, names.map((name, i) => {
+                const [botany, again, wrong] = PLANS[i % 5];
+                const right = 3 - (wrong === 'нет' ? 0 : wrong.split(', ').length);
+                const claimed = i === 3 || i === 12 ? '3 из 3 (100 %)' : `${right} из 3 (${Math.round((100 * right) / 3)} %)`;
+                return result({ name, answers: i % 2 ? again : botany, claimed, wrong: i === 3 || i === 12 ? 'нет' : wrong,
+                                pageId: i % 2 ? '3fa0c2d1' : '88b39899', checks: 1 })
+                    .map(line => (line === 'Класс: 7 «Б»' && i % 3 === 0 ? 'Класс: 7б' : line)).join('\n');
+            }).join('\n\n'));
+            const shown = await s.evaluate(readResultsPage);
+            assert.equal(shown.rows.length, 30);
+            assert.deepEqual([...new Set(shown.rows.map(row => row[1]))], ['7 «Б»']);
+            assert.equal(shown.analyses.length, 2);
+            const pages = readPrinted(await s.pdf({ format: 'A4', printBackground: false }));
+            assert.equal(pages.length, 1, `the table and the analysis took ${pages.length} sheets`);
+            const [sheet] = pages;
+            const text = flat(sheet.lines.map(line => line.text).join(' '));
+            for (const name of names.filter((_, i) => i !== 7))
+                assert.ok(text.includes(flat(name)), `${name} is not on the sheet`);
+            // The long name's pieces, all of them left of the class column.
+            const words = sheet.lines.flatMap(line => line.words);
+            const classColumn = words.find(w => w.text === 'Класс').xMin;
+            const pieces = words.filter(w => /^Щ?щ+$/.test(w.text));
+            assert.equal(pieces.map(w => w.text).join(''), names[7], 'the long name is not whole on the sheet');
+            assert.ok(pieces.length > 1 && pieces.every(w => w.xMax < classColumn),
+                      `the long name is not wrapped in its cell: ${JSON.stringify(pieces)}`);
+            for (const printed of ['Оценка: «5» от 90 %, «4» от 70 %, «3» от 50 %, иначе «2»',
+                                   '«Ботаника и экология» (страница 88b39899): засчитано результатов: 15',
+                                   '«Ботаника и экология» (страница 3fa0c2d1): засчитано результатов: 15'])
+                assert.ok(text.includes(flat(printed)), `«${printed}» is not on the sheet`);
+            assert.equal(text.split(flat('Анализ вопросов')).length - 1, 2, 'both analyses on the sheet');
+            assert.equal(text.split('страница88b39899').length - 1, 2, 'the page is named in the title and its summary only');
+
+            // The table lies between the printed thresholds and the first summary.
+            const lineOf = start => sheet.lines.find(line => flat(line.text).startsWith(flat(start)));
+            assert.deepEqual(bordersOf(sheet, lineOf('Оценка: «5»').yMax,
+                                       lineOf('«Ботаника и экология» (страница 88b39899): засчитано').yMin), []);
+        });
+
+        // Nine students of five.htm, whose questions have texts: the analysis
+        // on the sheet with the note of few results, its table inside the
+        // margin with its right border, like the class table above it.
+        it(`results page in ${engine}: the analysis of a контрольная prints with its borders and its note`,
+           CASE_TIMEOUT, async () => {
+            const s = session();
+            await openWith(['five.htm']);
+            await s.evaluate(forgetThresholds);
+            const given = ['1-2-1-1-2', '1-2-1-1-2', '1-2-1-1-2', '1-2-1-1-2', '1-2-3-1-1', '1-1-1-1-2', '1-2-1-2-2',
+                           '1-2-1-1-1', '1-1-3-2-1'];
+            await s.evaluate(paste, given.map((answers, i) => answersText({
+                title: 'Химия: пять вопросов', name: `Ученик ${i + 1}`, className: '8 «В»', answers: answers.split('-'),
+                pageId: '5c4e1a7b' }).join('\n')).join('\n\n'));
+            const [sheet, ...more] = readPrinted(await s.pdf({ format: 'A4', printBackground: false }));
+            assert.equal(more.length, 0, 'the table and the analysis took more than a sheet');
+            const text = flat(sheet.lines.map(line => line.text).join(' '));
+            for (const printed of ['мало результатов: выводы предварительные', 'Сколько протонов в ядре атома водорода?',
+                                   'сильные ученики ошибаются чаще слабых: проверьте ключ'])
+                assert.ok(text.includes(flat(printed)), `«${printed}» is not on the sheet`);
+            const lineOf = start => sheet.lines.find(line => flat(line.text).startsWith(flat(start)));
+            assert.deepEqual(bordersOf(sheet, lineOf('мало результатов').yMax, sheet.height), []);
+            assert.deepEqual(bordersOf(sheet, lineOf('Оценка: «5»').yMax, lineOf('«Химия: пять вопросов» (страница 5c4e1a7b): засчитано').yMin),
+                             []);
         });
     }
 }
