@@ -30,7 +30,7 @@ namespace {
 // Lines of the fixed head before the list: the title's own line breaks add two
 // each, as the title stands in it twice, and a page that shows a picture has
 // the line of its style after the first four.
-constexpr int HeadLines = 82;
+constexpr int HeadLines = 85;
 constexpr int PictureStyleLine = 4;
 constexpr int LinesPerQuestion = 9;
 constexpr int FirstRadioLine = 2;
