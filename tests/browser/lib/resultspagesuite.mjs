@@ -124,7 +124,7 @@ function scriptFileElsewhere() {
 }
 
 // Runs in the results page: what the teacher reads there.
-function readResultsPage() {
+export function readResultsPage() {
     const texts = selector => Array.from(document.querySelectorAll(selector), e => e.textContent);
     return {
         pages: texts('#pageList li'),
@@ -148,14 +148,14 @@ function readResultsPage() {
     };
 }
 
-function paste(text) {
+export function paste(text) {
     const field = document.getElementById('pasted');
     field.value = text;
     field.dispatchEvent(new Event('input', { bubbles: true }));
 }
 
 // Runs in the results page: the centre of an element, scrolled into view.
-function centreOf(id) {
+export function centreOf(id) {
     const element = document.getElementById(id);
     element.scrollIntoView({ block: 'center' });
     const box = element.getBoundingClientRect();
@@ -196,7 +196,7 @@ function csvRows(bytes) {
     return JSON.parse(execFileSync('python3', ['-c', script], { input: Buffer.from(bytes) }).toString('utf8'));
 }
 
-async function waitFor(what, condition) {
+export async function waitFor(what, condition) {
     const deadline = Date.now() + WAIT_MS;
     for (;;) {
         const value = await condition();
@@ -210,7 +210,7 @@ async function waitFor(what, condition) {
 
 // Runs in the results page: the thresholds as the teacher left them last
 // time are the page's own; a case that marks starts from the defaults.
-function forgetThresholds() {
+export function forgetThresholds() {
     localStorage.removeItem('vopronik.results.marks');
 }
 
