@@ -16,7 +16,7 @@
     // sheet's variant.
     function checksCell(row) {
         if (row.kind === "paper")
-            return row.variant === null || row.variant === undefined ? PAPER : PAPER + ", вариант " + row.variant;
+            return row.variant === null || row.variant === undefined ? PAPER : "бумага, вариант " + row.variant;
         if (row.kind === "submission" && !row.broken)
             return SUBMISSION;
         return row.checks === null ? "" : String(row.checks);
