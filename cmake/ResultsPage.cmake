@@ -9,6 +9,11 @@
 # WebKit alike, and Chromium and WebKit match no hash to a script loaded from
 # a file, with or without an integrity attribute; an inline script all three
 # match by its hash.
+#
+# Markup is also refused unless it comes through a Trusted Types policy, and
+# only one policy may be made: the one with which results.js parses a picked
+# file. So no string written into the page as markup (an <iframe srcdoc>
+# whose script file, from another local folder, Firefox would run) gets in.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR OR NOT OUTPUT_DIR)
@@ -16,6 +21,8 @@ if(NOT SOURCE_DIR OR NOT OUTPUT_DIR)
 endif()
 
 set(page ${SOURCE_DIR}/results.html)
+# The name results.js gives its policy.
+set(trusted_types_policy vopronik-picked-file)
 set(placeholder "<!-- Content-Security-Policy: made by the build, see cmake/ResultsPage.cmake -->")
 
 function(base64_of_hex hex out)
@@ -96,7 +103,7 @@ foreach(element IN LISTS scripts)
 endforeach()
 list(JOIN hashes " " hashes)
 string(REPLACE "${placeholder}"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src ${hashes}; object-src 'none'; base-uri 'none'\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src ${hashes}; object-src 'none'; base-uri 'none'; require-trusted-types-for 'script'; trusted-types ${trusted_types_policy}\">"
        html "${html}")
 
 file(REMOVE_RECURSE "${OUTPUT_DIR}")

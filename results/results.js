@@ -1,5 +1,5 @@
-// The results page: picked test pages and the pasted text in, the class
-// table and the item analysis out. Reading, scoring, marks, the analysis and
+// The results page: picked test pages, the pasted text and the typed paper
+// sheets in, the class table and the item analysis out. Reading, scoring, marks, the analysis and
 // the exports live in files of their own; this file only reads files, draws
 // and exports. Every text that came from a file or a paste goes in as
 // textContent, never as markup.
@@ -33,17 +33,39 @@
         });
     }
 
+    // The page's policy requires Trusted Types for every markup sink and
+    // allows this one policy, kept here: a picked file parsed by DOMParser
+    // into a document of its own, which runs no script, loads nothing and is
+    // never shown; only texts are read from it.
+    const pickedFile = window.trustedTypes
+        ? window.trustedTypes.createPolicy("vopronik-picked-file", { createHTML: function (source) { return source; } })
+        : null;
+
+    function parsed(source) {
+        return new DOMParser().parseFromString(pickedFile ? pickedFile.createHTML(source) : source, "text/html");
+    }
+
     // The title and each question's text as the browser reads them: markup
-    // dropped, character references decoded. The parsed page runs no script.
+    // dropped, character references decoded. A variants document holds its
+    // questions in its template.
     function readPageFile(source) {
-        const doc = new DOMParser().parseFromString(source, "text/html");
+        const doc = parsed(source);
         const page = R.readPage(source, doc.title);
-        if (!page.error)
+        if (!page.error) {
             page.questions = page.key.map(function (_, q) {
                 const question = doc.getElementById("Q" + q);
                 return question ? question.textContent : "";
             });
-        return page;
+            return page;
+        }
+        const variants = page.error === "not-a-test" ? R.readVariantsDocument(source, doc.title) : page;
+        if (variants.error)
+            return page;
+        const template = doc.getElementById("test");
+        const texts = template ? Array.from(template.content.querySelectorAll(".question"),
+                                            function (question) { return question.textContent; }) : [];
+        variants.questions = variants.questions.map(function (_, q) { return texts[q] || ""; });
+        return variants;
     }
 
     async function addPage(file) {
@@ -177,7 +199,9 @@
     }
 
     function update() {
-        rows = R.classTable(R.findResults(document.getElementById("pasted").value), pages);
+        const sheets = R.paperResults(document.getElementById("paperLines").value, pages);
+        rows = R.classTable(R.findResults(document.getElementById("pasted").value).concat(sheets), pages);
+        document.getElementById("paperNote").textContent = R.paperNote(pages);
         R.markRows(rows, thresholds);
         showTable();
         showSummary();
@@ -289,6 +313,7 @@
         addPages(event.target.files).then(function () { event.target.value = ""; });
     });
     document.getElementById("pasted").addEventListener("input", update);
+    document.getElementById("paperLines").addEventListener("input", update);
     MARK_FIELDS.forEach(function (id) { document.getElementById(id).addEventListener("change", changeThresholds); });
     document.getElementById("copyTable").addEventListener("click", copyTable);
     document.getElementById("saveCsv").addEventListener("click", saveCsv);

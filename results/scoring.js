@@ -18,6 +18,10 @@
     function identity(result) {
         if (result.broken)
             return [result.kind, "broken", result.text].join("\n");
+        // A sheet typed twice, in whatever letters, is one result.
+        if (result.kind === "paper")
+            return [result.kind, result.pageId, result.variant, result.name, result.className,
+                    result.answers ? result.answers.join("-") : result.text].join("\n");
         if (result.kind === "submission")
             return [result.kind, result.pageId, result.title, result.name, result.className, result.submitted,
                     result.answers.join("-")].join("\n");
@@ -86,21 +90,41 @@
                "), страница которого не выбрана: не засчитан";
     }
 
+    const BROKEN = {
+        result: "результат неполный или повреждён: не прочитан",
+        submission: "ответы на контрольную неполные или повреждены: не прочитаны",
+    };
+
+    // A typed line that does not read says so with its text.
     function brokenRow(result) {
-        return { kind: result.kind, broken: true, name: result.name, className: "", firstCheck: "", checks: null,
-                 scored: false,
-                 remarks: [result.kind === "submission" ? "ответы на контрольную неполные или повреждены: не прочитаны"
-                     : "результат неполный или повреждён: не прочитан"] };
+        return { kind: result.kind, broken: true, name: result.name || "", className: "", firstCheck: "",
+                 checks: null, scored: false, remarks: [result.kind === "paper" ? result.remark : BROKEN[result.kind]] };
+    }
+
+    // A sheet has no time; what keeps it from being scored (paperanswers.js)
+    // is its remark.
+    function firstRow(result) {
+        const row = { kind: result.kind, name: result.name, className: result.className, firstCheck: result.firstCheck,
+                      checks: result.checks, title: result.title, pageId: result.pageId, scored: false, remarks: [] };
+        if (result.kind === "submission") {
+            row.firstCheck = result.submitted;
+            row.checks = null;
+        } else if (result.kind === "paper") {
+            row.firstCheck = "";
+            row.checks = null;
+            row.variant = result.variant;
+            if (result.remark)
+                row.remarks.push(result.remark);
+        }
+        return row;
     }
 
     function rowOf(result, pages) {
         if (result.broken)
             return brokenRow(result);
-        const submission = result.kind === "submission";
-        const row = { kind: result.kind, name: result.name, className: result.className,
-                      firstCheck: submission ? result.submitted : result.firstCheck,
-                      checks: submission ? null : result.checks, title: result.title, pageId: result.pageId,
-                      scored: false, remarks: [] };
+        const row = firstRow(result);
+        if (row.remarks.length)
+            return row;
         const page = pages.find(function (p) { return p.pageId === result.pageId; });
         if (!page) {
             row.remarks.push(notScored(result, pages));

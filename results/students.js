@@ -44,9 +44,11 @@
                 row.className = shown.get(row.classKey);
     }
 
-    // A student of one test: a контрольная and a practice result are apart.
+    // A student of one test: a practice result and a graded one are apart;
+    // a контрольная sent and a sheet typed are both graded, one test.
     function personOf(row) {
-        return [row.kind, row.title, nameKey(row.name), row.classKey].join("\n");
+        const graded = row.kind === "submission" || row.kind === "paper";
+        return [graded ? "graded" : row.kind, row.title, nameKey(row.name), row.classKey].join("\n");
     }
 
     function named(row) {

@@ -9,9 +9,14 @@
     const ANALYSIS_HEADERS = ["№", "Вопрос", "Верно", "Ответ 1", "Ответ 2", "Ответ 3", "Без ответа", "Индекс",
                               "Замечание"];
     const SUBMISSION = "контрольная";
+    const PAPER = "бумага";
     const PRELIMINARY = "мало результатов: выводы предварительные";
 
+    // How the result came: the checks of the page, «контрольная», or the
+    // sheet's variant.
     function checksCell(row) {
+        if (row.kind === "paper")
+            return row.variant === null || row.variant === undefined ? PAPER : "бумага, вариант " + row.variant;
         if (row.kind === "submission" && !row.broken)
             return SUBMISSION;
         return row.checks === null ? "" : String(row.checks);

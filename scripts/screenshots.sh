@@ -218,8 +218,11 @@ for picture in selection-window.png editing-window.png about-window.png checked-
     echo "wrote docs/manual/pictures/$picture"
 done
 
-# The results page's table and its item analysis, for the manual only.
-node scripts/screenshots-results.mjs "$manual/results-table.png" "$manual/results-analysis.png"
+# The results page's table, its item analysis and the paper sheets typed in, for the manual only;
+# the sheets are the geography example's variants, as a generation writes them.
+QT_QPA_PLATFORM=offscreen "$repo/${1:-build}/tests/tools/write_test_pages" "$scratch/pages" examples >/dev/null
+node scripts/screenshots-results.mjs "$manual/results-table.png" "$manual/results-analysis.png" \
+    "$manual/results-paper.png" "$scratch/pages"
 
 # The page of a blank with pictures, for the manual's «Картинки в вопросах».
 "$repo/scripts/screenshots-pictures.sh" "${1:-build}"

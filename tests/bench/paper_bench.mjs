@@ -4,7 +4,12 @@
 //     headless Chromium, from the count typed to the sheets laid out, against
 //     the same sheets' markup set into the document and laid out.
 //   - 30 typed sheet lines read, put back into the page's places and scored,
-//     against 30 result messages read from a paste.
+//     against 30 result messages read from a paste; and the same lines made
+//     into the class table, marked and analysed, as the results page does.
+//   - The results page in headless Chromium with the example's page and
+//     variants document picked: the 30 lines typed (the field's text set and
+//     its input event) to the table and analysis drawn, the next frame
+//     painted, against the same text put into a bare field.
 //
 //   node tests/bench/paper_bench.mjs PAGES_FOLDER   (written by write_test_pages with the examples)
 
@@ -23,7 +28,12 @@ const { variantsOf, keyLetters } = results('variants.js');
 const { readVariantsDocument } = results('variantsreader.js');
 const { readPaperLines } = results('paperlines.js');
 const { paperResult } = results('paperanswers.js');
-const { findResults } = results('resultparser.js');
+const { findResults, readPage } = results('resultparser.js');
+const { pickPage } = results('pagelist.js');
+const { paperResults } = results('paperresults.js');
+const { classTable, countedRows } = results('scoring.js');
+const { DEFAULT_THRESHOLDS, markRows } = results('marks.js');
+const { itemAnalysis } = results('analysis.js');
 
 const ROUNDS = 15;
 const [folder] = process.argv.slice(2);
@@ -141,8 +151,95 @@ function scoringBench() {
         baseline.push(timeOne(readMessages));
     }
     report('30 typed lines read and scored', measured, baseline, '30 result messages read', 20);
-    return right;
+
+    // As the page takes them: the example's page and document picked, then
+    // each input the lines as results, the class table, marks and analysis.
+    const pageSource = new TextDecoder('windows-1251').decode(readFileSync(path.join(folder, 'example1.htm')));
+    const pages = [];
+    pickPage(pages, readPage(pageSource, 'География России'), 'example1.htm');
+    pickPage(pages, { ...document, questions: document.questions.map(question => question.text) }, 'example1 (варианты).htm');
+    const tableOfSheets = () => {
+        const rows = classTable(paperResults(typed, pages), pages);
+        markRows(rows, DEFAULT_THRESHOLDS);
+        right += itemAnalysis(countedRows(rows, pages[0]), pages[0]).questions.length;
+    };
+    const tableOfMessages = () => {
+        const rows = classTable(findResults(pasted), pages);
+        markRows(rows, DEFAULT_THRESHOLDS);
+        right += itemAnalysis(countedRows(rows, pages[0]), pages[0]).questions.length;
+    };
+    const sheets = [];
+    const messages = [];
+    for (let round = 0; round < ROUNDS; round++) {
+        sheets.push(timeOne(tableOfSheets));
+        messages.push(timeOne(tableOfMessages));
+    }
+    report('30 typed lines to the marked table and analysis', sheets, messages, '30 result messages so', 20);
+    return { right, typed };
 }
 
-scoringBench();
+// Runs in the results page: one text into the field given, in ms to the
+// frame after it.
+async function typeInto(id, text) {
+    const field = document.getElementById(id);
+    const frame = () => new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    field.value = '';
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    await frame();
+    const started = performance.now();
+    field.value = text;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    await frame();
+    const ms = performance.now() - started;
+    // Then the input event alone, the text already in the field, to the
+    // table laid out: the page's own reading, scoring and drawing, no frame.
+    const again = performance.now();
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    void document.body.offsetHeight;
+    return { ms, own: performance.now() - again, rows: document.querySelectorAll('#results tbody tr').length };
+}
+
+async function resultsPageBench(typed) {
+    const { default: puppeteer } = await load('puppeteer-core');
+    const executablePath = findProgram('VOPRONIK_CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome'],
+                                       'apt-get install chromium');
+    const args = ['--headless', '--disable-gpu', '--no-first-run', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+    const browser = await puppeteer.launch({ executablePath, headless: true, args, env: browserEnv() });
+    try {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1280, height: 800 });
+        await page.goto(pathToFileURL(path.join(root, 'results/results.html')).href, { waitUntil: 'load' });
+        const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#pageFiles')]);
+        await chooser.accept(['example1.htm', 'example1 (варианты).htm'].map(name => path.join(folder, name)));
+        await page.waitForFunction(() => document.querySelectorAll('#pageList li').length === 2);
+        await page.evaluate(() => {
+            const field = document.createElement('textarea');
+            field.id = 'baseline';
+            field.rows = 6;
+            document.body.appendChild(field);
+        });
+        const measured = [];
+        const own = [];
+        const baseline = [];
+        for (let round = 0; round <= ROUNDS; round++) {
+            const shown = await page.evaluate(typeInto, 'paperLines', typed);
+            const bare = await page.evaluate(typeInto, 'baseline', typed);
+            if (shown.rows !== 30)
+                throw new Error(`${shown.rows} rows for 30 typed lines`);
+            if (round > 0) {
+                measured.push(shown.ms);
+                own.push(shown.own);
+                baseline.push(bare.ms);
+            }
+        }
+        report('30 typed lines to the table and analysis drawn, next frame (Chromium)', measured, baseline,
+               'the lines into a bare field', 20);
+        console.log(`  the input event alone, to the table laid out: ${median(own).toFixed(3)} ms`);
+    } finally {
+        await browser.close();
+    }
+}
+
+const { typed } = scoringBench();
 await layoutBench();
+await resultsPageBench(typed);

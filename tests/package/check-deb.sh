@@ -59,7 +59,8 @@ grep -q ' \./usr/share/doc/vopronik/copyright$' <<<"$contents" ||
 grep -q ' \./usr/share/doc/vopronik/manual/index\.html$' <<<"$contents" ||
     { echo "FAIL: no usr/share/doc/vopronik/manual/index.html in the package"; exit 1; }
 for file in results.html results.js resultparser.js pagefile.js pagelist.js students.js scoring.js marks.js \
-            analysis.js tableexport.js results.css variants.js variantsreader.js paperlines.js paperanswers.js; do
+            analysis.js tableexport.js results.css variants.js variantsreader.js paperlines.js paperanswers.js \
+            paperresults.js; do
     grep -q " \./usr/share/doc/vopronik/results/${file//./\\.}\$" <<<"$contents" ||
         { echo "FAIL: no usr/share/doc/vopronik/results/$file in the package"; exit 1; }
 done

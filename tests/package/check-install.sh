@@ -67,7 +67,7 @@ grep -qx "Index: /usr/share/doc/vopronik/manual/index.html" "$usr/share/doc-base
     fail "doc-base does not register the manual"
 for script in resultparser.js pagefile.js pagelist.js students.js scoring.js marks.js analysis.js \
               tableexport.js results.js results.css variants.js variantsreader.js paperlines.js \
-              paperanswers.js; do
+              paperanswers.js paperresults.js; do
     [[ -s $usr/share/doc/vopronik/results/$script ]] || fail "the results page's $script is not installed"
 done
 # The page as the build made it: its scripts inline, under its policy.

@@ -18,7 +18,10 @@ const root = path.resolve(here, '..', '..');
 const SCRIPT = path.join(root, 'cmake/ResultsPage.cmake');
 const SOURCE_PAGE = readFileSync(path.join(root, 'results/results.html'), 'utf8');
 const PLACEHOLDER = /<!-- Content-Security-Policy: [^>]*-->/.exec(SOURCE_PAGE)[0];
-const POLICY_TAIL = "; object-src 'none'; base-uri 'none'";
+// Markup only through the one Trusted Types policy that results.js makes.
+const TRUSTED_TYPES_POLICY = 'vopronik-picked-file';
+const POLICY_TAIL = "; object-src 'none'; base-uri 'none'; require-trusted-types-for 'script'; " +
+    `trusted-types ${TRUSTED_TYPES_POLICY}`;
 
 // The text of a script element as the HTML parser gives it to the browser.
 function hashSource(elementText) {
@@ -132,4 +135,8 @@ it('the built results page holds every script of results/ as it is now, each nam
     names.forEach((name, n) => assert.ok(texts[n] === expected[n], `${name} in the built page is not the file as it is now`));
     assert.deepEqual(scriptNames(html), [], 'scripts left to load from files');
     assert.equal(policyOf(html), `script-src ${expected.map(hashSource).join(' ')}${POLICY_TAIL}`);
+    // A policy the page's own policy does not name would stop the page.
+    const made = names.flatMap(name => Array.from(readFileSync(path.join(root, 'results', name), 'utf8')
+        .matchAll(/createPolicy\("([^"]*)"/g), m => m[1]));
+    assert.deepEqual(made, [TRUSTED_TYPES_POLICY], 'the Trusted Types policies the scripts make');
 });

@@ -1,7 +1,8 @@
 // A result text from a generated page, read back by the results page: the
 // page's own script in the fake page marks, checks and writes the text, and
 // the results page's parser and scoring read it with the same page file, as
-// the teacher pastes it. The expected score comes from the answers' labels
+// the teacher pastes it; and so too the answers to a контрольная handed in
+// on the page without a key, scored with the ordinary page. The expected score comes from the answers' labels
 // ("Правильный ответ n"), not from the key both sides read, so a page whose
 // key, «Ответы» or identifier the two sides read differently fails here.
 
@@ -18,7 +19,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const require = createRequire(import.meta.url);
 const { findResults, readPage } = require(path.join(root, 'results/resultparser.js'));
-const { classTable } = require(path.join(root, 'results/scoring.js'));
+const { classTable, countedRows } = require(path.join(root, 'results/scoring.js'));
+const { DEFAULT_THRESHOLDS, markOf, markRows } = require(path.join(root, 'results/marks.js'));
+const { itemAnalysis } = require(path.join(root, 'results/analysis.js'));
+const { cellsOf } = require(path.join(root, 'results/tableexport.js'));
 
 // The page file as the results page reads a picked file: windows-1251.
 function pageFile(name) {
@@ -198,5 +202,82 @@ describe('a result text from a generated page, read by the results page', () => 
             remarks: [`результат теста «${other.title}» (страница ${other.row.pageId}), страница которого не выбрана: ` +
                       'не засчитан'],
         }]);
+    });
+});
+
+// The answers to a контрольная from a generated page without a key, read
+// back by the results page with the ordinary page of the same generation:
+// the page without a key marked and handed in by its own script, the text
+// scored, marked and analysed. The expected figures come from the labels.
+function handIn({ file, student, className, plan, zone = 'Europe/Moscow' }) {
+    const zoneBefore = process.env.TZ;
+    process.env.TZ = zone;
+    try {
+        const ordinary = readWrittenPage(file);
+        const keyless = readWrittenPage(`${file} (контрольная)`);
+        const page = loadPage(keyless, { random: () => 0.5 });
+        const right = rightPositions(ordinary);
+        const marked = positions(right, plan);
+        page.handIn(marked.map(place => (place === 0 ? '-' : String(place))).join(''));
+        page.type('resultName', student);
+        page.type('resultClass', className);
+        return { text: page.element('resultText').value, right, marked, handedIn: localTime(page.clock.now, zone),
+                 title: ordinary.title, source: pageFile(file) };
+    } finally {
+        if (zoneBefore === undefined)
+            delete process.env.TZ;
+        else
+            process.env.TZ = zoneBefore;
+    }
+}
+
+describe('the answers to a контрольная from a generated page without a key, read by the results page', () => {
+    const CLASS = [
+        { file: 'three', student: 'Иванова Мария', className: '7 «Б»', plan: 'RWR' },
+        { file: 'three', student: 'Петров Пётр', className: '7Б', plan: 'R-V', zone: 'Asia/Kathmandu' },
+        { file: 'ten', student: 'Ёжиков Фёдор', className: '9 «В»', plan: 'RWRV-RRRWR' },
+    ];
+    for (const delivery of DELIVERIES) {
+        it(`three.htm and ten.htm, ${delivery.name}`, () => {
+            const sent = CLASS.map(handIn);
+            const texts = delivery.both ? sent.map(s => s.text) : [sent[0].text];
+            const pages = ['three', 'ten'].map(file => {
+                const { source, title } = sent.find(s => s.source === pageFile(file));
+                return { ...readPage(source, title), questions: Array.from({ length: file === 'ten' ? 10 : 3 },
+                                                                           (_, q) => `Вопрос ${q + 1}`) };
+            });
+            const rows = classTable(findResults(delivery.paste(texts)), pages);
+            markRows(rows, DEFAULT_THRESHOLDS);
+            const expected = sent.slice(0, texts.length).map(s => {
+                const rightCount = s.marked.filter((m, q) => m === s.right[q]).length;
+                const percent = Math.round((100 * rightCount) / s.right.length);
+                return [s.text.split('\n')[1].slice('Ученик: '.length), 'контрольная', s.handedIn,
+                        `${rightCount} из ${s.right.length}`, percent, markOf(percent, DEFAULT_THRESHOLDS)];
+            });
+            assert.deepEqual(byName(rows.map(row => ({ name: row.name, cells: [row.name, cellsOf(row)[6], row.firstCheck,
+                                                                                cellsOf(row)[2], row.percent, row.mark],
+                                                       remarks: row.remarks }))),
+                             byName(expected.map(cells => ({ name: cells[0], cells, remarks: [] }))));
+            // Each answer counted under its question where the student put it.
+            const [three] = pages;
+            const analysis = itemAnalysis(countedRows(rows, three), three);
+            const ofThree = sent.slice(0, texts.length).filter(s => s.right.length === 3);
+            assert.deepEqual(analysis.questions.map(question => [question.right, question.chosen, question.none]),
+                             [0, 1, 2].map(q => {
+                                 const chosen = [1, 2, 3].map(r => ofThree.filter(s => s.marked[q] === r).length);
+                                 return [ofThree.filter(s => s.marked[q] === s.right[q]).length, chosen,
+                                         ofThree.filter(s => s.marked[q] === 0).length];
+                             }));
+        });
+    }
+
+    it('is not scored with the page without a key picked, which says which page to pick', () => {
+        const [sent] = CLASS.map(handIn);
+        const keyless = readPage(pageFile('three (контрольная)'), sent.title);
+        assert.deepEqual(keyless, { error: 'keyless' });
+        const rows = classTable(findResults(sent.text), []);
+        assert.deepEqual(rows.map(row => [row.scored, row.remarks]), [[false, [
+            `ответы на контрольную «${sent.title}» (страница ${pageIdIn(sent.source)}), страница теста которой не ` +
+            'выбрана: не засчитаны']]]);
     });
 });

@@ -103,7 +103,8 @@ done
 python3 "$root/tests/manual/check_manual.py" links "$program/manual" ||
     fail "the installed manual has broken links or pictures"
 for file in results.html results.js resultparser.js pagefile.js pagelist.js students.js scoring.js marks.js \
-            analysis.js tableexport.js results.css variants.js variantsreader.js paperlines.js paperanswers.js; do
+            analysis.js tableexport.js results.css variants.js variantsreader.js paperlines.js paperanswers.js \
+            paperresults.js; do
     expect_file "$program/results/$file"
 done
 # The page as the build made it: its scripts inline, under its policy.
@@ -256,7 +257,8 @@ wanted = {"Вопроник/vopronik.exe", "Вопроник/qtbase_ru.qm", "В�
           "Вопроник/results/pagefile.js", "Вопроник/results/pagelist.js", "Вопроник/results/students.js",
           "Вопроник/results/marks.js", "Вопроник/results/analysis.js",
           "Вопроник/results/variants.js", "Вопроник/results/variantsreader.js",
-          "Вопроник/results/paperlines.js", "Вопроник/results/paperanswers.js"}
+          "Вопроник/results/paperlines.js", "Вопроник/results/paperanswers.js",
+          "Вопроник/results/paperresults.js"}
 missing = wanted - names
 if missing:
     sys.exit(f"FAIL: the zip lacks {sorted(missing)}")

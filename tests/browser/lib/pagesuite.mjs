@@ -24,6 +24,7 @@ import { policyCases } from './policysuite.mjs';
 import { printCases, printKeylessCases } from './printsuite.mjs';
 import { resultsPageCases } from './resultspagesuite.mjs';
 import { resultCases } from './resultsuite.mjs';
+import { roundTripCases } from './roundtripsuite.mjs';
 import { studentCases } from './studentsuite.mjs';
 import { variantsCases } from './variantssuite.mjs';
 
@@ -283,6 +284,7 @@ export function pageSuite(engine, openSession, closeSession, pagesDir, features 
             printKeylessCases({ engine, session: () => session, url });
         }
         variantsCases({ engine, session: () => session, pagesDir, prints: Boolean(features.prints) });
+        roundTripCases({ ...ctx, prints: Boolean(features.prints) });
 
         // Proves the error checks above can fail in this engine.
         it('notices script errors at all', CASE_TIMEOUT, async () => {

@@ -13,7 +13,7 @@
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { cpSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -88,17 +88,43 @@ function readHostile() {
 }
 
 // Runs in the results page: the hostile markup written into an element, as a
-// careless change to the page's script would; true once it is in place.
+// careless change to the page's script would: whether it is in place, or
+// the error that refused it.
 function writeMarkup(markup) {
     const element = document.createElement('div');
     element.id = 'written';
-    element.innerHTML = markup;
+    try {
+        element.innerHTML = markup;
+    } catch (e) {
+        return { written: false, refused: e.name, message: e.message };
+    }
     document.body.appendChild(element);
-    return document.getElementById('hostileLink') !== null;
+    return { written: document.getElementById('hostileLink') !== null };
+}
+
+// Runs in the results page: a frame whose srcdoc is the markup given, set
+// straight, as another careless change would: whether it was set.
+function writeFrame(markup) {
+    const frame = document.createElement('iframe');
+    try {
+        frame.srcdoc = markup;
+    } catch (e) {
+        return { written: false, refused: e.name };
+    }
+    document.body.appendChild(frame);
+    return { written: true };
+}
+
+// A script file in a folder of its own, which a frame of the page could
+// load from file://: it sets its marker on the top window if it runs.
+function scriptFileElsewhere() {
+    const folder = freshDir('vopronik-elsewhere-');
+    writeFileSync(path.join(folder, 'hacked.js'), 'top.hackedFile = 1;\n');
+    return { folder, markup: `<script src="${pathToFileURL(path.join(folder, 'hacked.js')).href}"></script>` };
 }
 
 // Runs in the results page: what the teacher reads there.
-function readResultsPage() {
+export function readResultsPage() {
     const texts = selector => Array.from(document.querySelectorAll(selector), e => e.textContent);
     return {
         pages: texts('#pageList li'),
@@ -122,14 +148,14 @@ function readResultsPage() {
     };
 }
 
-function paste(text) {
+export function paste(text) {
     const field = document.getElementById('pasted');
     field.value = text;
     field.dispatchEvent(new Event('input', { bubbles: true }));
 }
 
 // Runs in the results page: the centre of an element, scrolled into view.
-function centreOf(id) {
+export function centreOf(id) {
     const element = document.getElementById(id);
     element.scrollIntoView({ block: 'center' });
     const box = element.getBoundingClientRect();
@@ -170,7 +196,7 @@ function csvRows(bytes) {
     return JSON.parse(execFileSync('python3', ['-c', script], { input: Buffer.from(bytes) }).toString('utf8'));
 }
 
-async function waitFor(what, condition) {
+export async function waitFor(what, condition) {
     const deadline = Date.now() + WAIT_MS;
     for (;;) {
         const value = await condition();
@@ -184,7 +210,7 @@ async function waitFor(what, condition) {
 
 // Runs in the results page: the thresholds as the teacher left them last
 // time are the page's own; a case that marks starts from the defaults.
-function forgetThresholds() {
+export function forgetThresholds() {
     localStorage.removeItem('vopronik.results.marks');
 }
 
@@ -391,7 +417,7 @@ export function resultsPageCases({ engine, session, prints, pagesDir }) {
 
     async function writeAndClick(markup) {
         const s = session();
-        assert.equal(await s.evaluate(writeMarkup, markup), true, 'the markup was not written');
+        assert.deepEqual(await s.evaluate(writeMarkup, markup), { written: true }, 'the markup was not written');
         for (const id of HOSTILE_CLICKS)
             await s.click(id);
         await new Promise(resolve => setTimeout(resolve, SETTLE_MS));
@@ -424,6 +450,19 @@ export function resultsPageCases({ engine, session, prints, pagesDir }) {
         assert.deepEqual(shown.markers, HOSTILE_MARKERS, 'markers set without the policy');
     });
 
+    // The page as built, its scripts' hashes the whole policy, Trusted Types
+    // left out: what the hashes alone keep inert.
+    function hashesOnlyPage() {
+        const folder = freshDir('vopronik-hashes-only-');
+        cpSync(path.dirname(builtResultsPage()), folder, { recursive: true });
+        const page = path.join(folder, 'results.html');
+        const html = readFileSync(page, 'utf8');
+        const hashesOnly = html.replace(/; require-trusted-types-for 'script'; trusted-types [\w-]+"/, '"');
+        assert.notEqual(hashesOnly, html, 'the built page requires no Trusted Types');
+        writeFileSync(page, hashesOnly);
+        return folder;
+    }
+
     it(`results page in ${engine}: a hostile text, pasted or written into the page as markup, runs nothing`,
        CASE_TIMEOUT, async () => {
         const s = session();
@@ -446,15 +485,60 @@ export function resultsPageCases({ engine, session, prints, pagesDir }) {
         assert.equal(await s.evaluate(() => document.getElementById('hostileLink')), null,
                      'the pasted text became markup');
 
-        // Straight into an element's markup: the policy keeps it inert.
-        assert.deepEqual(await writeAndClick(HOSTILE), before, 'the markup written into the page ran');
-        assert.notDeepEqual(await reportedViolations(), [], 'no violation of the policy reported');
+        // Straight into an element's markup, or a frame's srcdoc that loads a
+        // script file from another folder: Trusted Types refuse the string.
+        const write = await s.evaluate(writeMarkup, HOSTILE);
+        console.log(`# ${engine}: the hostile markup written into the results page: ${JSON.stringify(write)}`);
+        assert.deepEqual([write.written, write.refused], [false, 'TypeError'], 'the markup was written');
+        for (const id of HOSTILE_CLICKS)
+            assert.equal(await s.evaluate(at => document.getElementById(at), id), null, `${id} is in the page`);
+        const elsewhere = scriptFileElsewhere();
+        try {
+            assert.deepEqual(await s.evaluate(writeFrame, elsewhere.markup), { written: false, refused: 'TypeError' },
+                             'a frame\'s srcdoc was set');
+            await new Promise(resolve => setTimeout(resolve, SETTLE_MS));
+        } finally {
+            removeDir(elsewhere.folder);
+        }
+        assert.deepEqual(await s.evaluate(readHostile), before, 'the refused markup ran');
+        assert.ok((await reportedViolations()).some(v => v.startsWith('require-trusted-types-for ')),
+                  'no violation of require-trusted-types-for reported');
 
-        // The page's own scripts still work.
+        // The page's own scripts still work, a page picked too.
+        await s.pickFiles('#pageFiles', [fixture('ten.htm')]);
+        await waitFor('the second page listed', async () => (await s.evaluate(readResultsPage)).pages.length === 2);
         await s.evaluate(paste, result({ name: 'Петров Пётр', answers: '2-3-1', claimed: '3 из 3 (100 %)', wrong: 'нет' })
             .join('\n'));
         assert.deepEqual((await s.evaluate(readResultsPage)).rows.map(row => row.slice(0, 3)),
                          [['Петров Пётр', '7 «Б»', '3 из 3']]);
+    });
+
+    it(`results page in ${engine}: hostile markup written into the page runs nothing under the scripts' hashes alone`,
+       CASE_TIMEOUT, async () => {
+        const s = session();
+        const folder = hashesOnlyPage();
+        try {
+            await s.load(pathToFileURL(path.join(folder, 'results.html')).href);
+            if (!s.violationsBeforeLoad)
+                await s.runScript(RECORD_VIOLATIONS);
+            const before = await s.evaluate(readHostile);
+            assert.deepEqual(await writeAndClick(HOSTILE), before, 'the markup written into the page ran');
+            assert.notDeepEqual(await reportedViolations(), [], 'no violation of the policy reported');
+            // For the record: what the hashes alone do with a script file
+            // from another folder, which Trusted Types keep out altogether.
+            const elsewhere = scriptFileElsewhere();
+            try {
+                await s.evaluate(writeFrame, elsewhere.markup);
+                await new Promise(resolve => setTimeout(resolve, SETTLE_MS));
+                const ran = (await s.evaluate(readHostile)).markers.includes('hackedFile');
+                console.log(`# ${engine}: under the hashes alone a frame's script file from another folder ` +
+                            `${ran ? 'ran' : 'did not run'}`);
+            } finally {
+                removeDir(elsewhere.folder);
+            }
+        } finally {
+            removeDir(folder);
+        }
     });
 
     // Five students of three.htm, four of them answering the контрольная from

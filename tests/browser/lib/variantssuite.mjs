@@ -68,7 +68,7 @@ function expectedSheet(file, variant) {
 }
 
 // Runs in the document: what the teacher sees.
-function readScreen() {
+export function readScreen() {
     const shown = element => element && getComputedStyle(element).display !== 'none';
     const text = element => element ? element.textContent : null;
     return {
