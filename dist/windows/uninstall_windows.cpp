@@ -5,15 +5,19 @@
 // The uninstaller that setup writes beside it removes the program folder, so it
 // must not run from there: started as it is, it copies itself to a temporary
 // folder, starts the copy and ends at once with 0, before anything is removed.
-// Here the copy is made and waited for instead. A running program's file cannot
-// be deleted but can be moved, so this one first moves its own file out of the
-// program folder, which lets the folder go, and puts a copy of it in its place,
-// made before the move: however this one ends (killed at log-off or from Task
-// Manager), the program keeps its uninstall command. Its temporary folder goes
-// after it has ended, through a hidden command interpreter: a program of
-// Windows' own, which leaves no file behind.
+// Here the copy is made in a scratch folder and waited for instead. This
+// program's own file stays in the program folder until the uninstaller has
+// removed the rest: a running program's file can be renamed but neither deleted
+// nor replaced, so swapping it for a copy would leave the folder without
+// uninstall.exe between two renames. The uninstaller cannot delete it either;
+// once the uninstaller is gone, this file moves into the scratch folder and the
+// emptied program folder goes. However this program ends before that (killed at
+// log-off or from Task Manager), the program keeps its uninstall command,
+// untouched. The scratch folder goes after it has ended, through a hidden
+// command interpreter: a program of Windows' own, which leaves no file behind.
 #include <windows.h>
-// Needs what windows.h defines.
+// shellapi.h needs what windows.h defines.
+#include <optional>
 #include <shellapi.h>
 #include <string>
 
@@ -22,7 +26,6 @@ namespace {
 constexpr DWORD notStarted = 3;
 constexpr wchar_t ownName[] = L"uninstall.exe";
 constexpr wchar_t uninstallerName[] = L"uninstaller.exe";
-constexpr wchar_t spareName[] = L"spare.exe";
 constexpr wchar_t scratchPrefix[] = L"vopronik-uninstall-";
 
 std::wstring ownPath()
@@ -107,8 +110,7 @@ std::wstring makeScratchFolder(const std::wstring& parent)
     }
 }
 
-// Where this program's file can go: a scratch folder in the temporary folder, or,
-// where that is another drive, beside the program folder.
+// Where the uninstaller's copy runs and this program's file goes at the end.
 struct Scratch {
     std::wstring parent;
     std::wstring name;
@@ -116,34 +118,50 @@ struct Scratch {
     std::wstring file(const wchar_t* fileName) const { return path() + L"\\" + fileName; }
 };
 
-// Moves this program's file to the scratch folder and its spare copy, made
-// there first, into its place: only between the two renames, on one drive, is
-// the program folder without it.
-bool swapForSpare(const std::wstring& self, const Scratch& scratch)
+// The serial number of the volume a folder is on, as opened: through any mount point.
+std::optional<DWORD> volumeOf(const std::wstring& folder)
 {
-    const std::wstring moved = scratch.file(ownName);
-    const std::wstring spare = scratch.file(spareName);
-    if (CopyFileW(self.c_str(), spare.c_str(), TRUE) &&
-        MoveFileExW(self.c_str(), moved.c_str(), 0)) {
-        if (MoveFileExW(spare.c_str(), self.c_str(), 0))
-            return true;
-        MoveFileExW(moved.c_str(), self.c_str(), 0);
-    }
-    DeleteFileW(spare.c_str());
+    HANDLE opened = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool known = GetFileInformationByHandle(opened, &info);
+    CloseHandle(opened);
+    if (!known)
+        return std::nullopt;
+    return info.dwVolumeSerialNumber;
+}
+
+bool sameVolume(const std::wstring& folder, const std::wstring& other)
+{
+    const std::optional<DWORD> volume = volumeOf(folder);
+    return volume && volume == volumeOf(other);
+}
+
+// A scratch folder with the uninstaller's copy in it, on the program folder's
+// volume, as this program's file can only be renamed into it.
+bool makeScratch(const std::wstring& parent, const std::wstring& programFolder, Scratch& scratch)
+{
+    scratch = {parent, makeScratchFolder(parent)};
+    if (scratch.name.empty())
+        return false;
+    const std::wstring uninstaller = programFolder + L"\\" + uninstallerName;
+    if (sameVolume(scratch.path(), programFolder) &&
+        CopyFileW(uninstaller.c_str(), scratch.file(uninstallerName).c_str(), TRUE))
+        return true;
+    RemoveDirectoryW(scratch.path().c_str());
     return false;
 }
 
-bool moveOutOf(const std::wstring& self, Scratch& scratch)
+// In the temporary folder, or where that is another drive or too long a path,
+// beside the program folder.
+bool makeScratch(const std::wstring& programFolder, Scratch& scratch)
 {
-    for (const std::wstring& parent : {tempFolder(), folderOf(folderOf(self))}) {
-        if (parent.empty())
-            continue;
-        scratch = {parent, makeScratchFolder(parent)};
-        if (scratch.name.empty())
-            continue;
-        if (swapForSpare(self, scratch))
+    for (const std::wstring& parent : {tempFolder(), folderOf(programFolder)}) {
+        if (!parent.empty() && makeScratch(parent, programFolder, scratch))
             return true;
-        RemoveDirectoryW(scratch.path().c_str());
     }
     return false;
 }
@@ -169,16 +187,31 @@ bool run(const std::wstring& program, std::wstring commandLine, const std::wstri
     return known;
 }
 
-// Runs a copy of the uninstaller from the scratch folder on the program folder.
+// Runs the uninstaller's copy in the scratch folder on the program folder.
 bool uninstall(const std::wstring& programFolder, const Scratch& scratch, DWORD& exitCode)
 {
     const std::wstring copy = scratch.file(uninstallerName);
-    if (!CopyFileW((programFolder + L"\\" + uninstallerName).c_str(), copy.c_str(), TRUE))
-        return false;
     const bool ran = run(copy, L"\"" + copy + L"\"" + passedArguments() + L" _?=" + programFolder,
                          scratch.parent, exitCode);
     DeleteFileW(copy.c_str());
     return ran;
+}
+
+bool uninstallerRemoved(const std::wstring& programFolder)
+{
+    return GetFileAttributesW((programFolder + L"\\" + uninstallerName).c_str()) ==
+               INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Once the uninstaller has removed the program, its own file with it, this
+// program's file, which it could not delete, leaves the folder, and the folder goes.
+void leaveIfRemoved(const std::wstring& self, const Scratch& scratch)
+{
+    const std::wstring programFolder = folderOf(self);
+    if (uninstallerRemoved(programFolder) &&
+        MoveFileExW(self.c_str(), scratch.file(ownName).c_str(), 0))
+        RemoveDirectoryW(programFolder.c_str());
 }
 
 // The steps of the command interpreter that deletes the scratch folder once this
@@ -258,7 +291,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*line
     const std::wstring self = ownPath();
     const std::wstring programFolder = folderOf(self);
     Scratch scratch;
-    if (!moveOutOf(self, scratch)) {
+    if (!makeScratch(programFolder, scratch)) {
         tellNotStarted();
         return notStarted;
     }
@@ -269,6 +302,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*line
         tellNotStarted();
         exitCode = notStarted;
     }
+    leaveIfRemoved(self, scratch);
     removeWhenEnded(scratch);
     return static_cast<int>(exitCode);
 }
