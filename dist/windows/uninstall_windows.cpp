@@ -14,19 +14,20 @@
 // emptied program folder goes. However this program ends before that (killed at
 // log-off or from Task Manager), the program keeps its uninstall command,
 // untouched. The scratch folder goes after it has ended, through a hidden
-// command interpreter: a program of Windows' own, which leaves no file behind.
+// command interpreter: a program of Windows' own, which leaves no file behind;
+// what a killed run leaves goes at the next run's start.
+#include "leftovers.h"
+
 #include <windows.h>
 // shellapi.h needs what windows.h defines.
 #include <optional>
 #include <shellapi.h>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr DWORD notStarted = 3;
-constexpr wchar_t ownName[] = L"uninstall.exe";
-constexpr wchar_t uninstallerName[] = L"uninstaller.exe";
-constexpr wchar_t scratchPrefix[] = L"vopronik-uninstall-";
 
 std::wstring ownPath()
 {
@@ -97,26 +98,48 @@ bool silent()
     return found;
 }
 
-// A new folder of this run's own inside the given one: its name, without the path.
-std::wstring makeScratchFolder(const std::wstring& parent)
-{
-    const std::wstring stem = scratchPrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
-    for (unsigned number = 0;; ++number) {
-        std::wstring name = stem + std::to_wstring(number);
-        if (CreateDirectoryW((parent + L"\\" + name).c_str(), nullptr))
-            return name;
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            return {};
-    }
-}
-
 // Where the uninstaller's copy runs and this program's file goes at the end.
+// Held open for the whole run without delete sharing, so that no one can
+// remove or rename it meanwhile; the uninstaller inherits the hold, so the
+// folder of a killed run stays for as long as its uninstaller runs on.
 struct Scratch {
     std::wstring parent;
     std::wstring name;
+    HANDLE held = INVALID_HANDLE_VALUE;
     std::wstring path() const { return parent + L"\\" + name; }
     std::wstring file(const wchar_t* fileName) const { return path() + L"\\" + fileName; }
 };
+
+HANDLE holdFolder(const std::wstring& path)
+{
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherited, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// A new folder of this run's own in the scratch's parent, held from just after
+// it is made.
+bool makeScratchFolder(Scratch& scratch)
+{
+    const std::wstring stem = scratchPrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (unsigned number = 0;; ++number) {
+        scratch.name = stem + std::to_wstring(number);
+        if (!CreateDirectoryW(scratch.path().c_str(), nullptr)) {
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return false;
+            continue;
+        }
+        scratch.held = holdFolder(scratch.path());
+        if (scratch.held != INVALID_HANDLE_VALUE)
+            return true;
+        // Another run's start may have taken it, still empty, for a leftover.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+            RemoveDirectoryW(scratch.path().c_str());
+            return false;
+        }
+    }
+}
 
 // The serial number of the volume a folder is on, as opened: through any mount point.
 std::optional<DWORD> volumeOf(const std::wstring& folder)
@@ -144,13 +167,14 @@ bool sameVolume(const std::wstring& folder, const std::wstring& other)
 // volume, as this program's file can only be renamed into it.
 bool makeScratch(const std::wstring& parent, const std::wstring& programFolder, Scratch& scratch)
 {
-    scratch = {parent, makeScratchFolder(parent)};
-    if (scratch.name.empty())
+    scratch = {parent, {}};
+    if (!makeScratchFolder(scratch))
         return false;
     const std::wstring uninstaller = programFolder + L"\\" + uninstallerName;
     if (sameVolume(scratch.path(), programFolder) &&
         CopyFileW(uninstaller.c_str(), scratch.file(uninstallerName).c_str(), TRUE))
         return true;
+    CloseHandle(scratch.held);
     RemoveDirectoryW(scratch.path().c_str());
     return false;
 }
@@ -166,19 +190,39 @@ bool makeScratch(const std::wstring& programFolder, Scratch& scratch)
     return false;
 }
 
-bool run(const std::wstring& program, std::wstring commandLine, const std::wstring& folder,
-         DWORD& exitCode)
+// Starts a program that inherits the one handle given and no other of this one's.
+bool startInheriting(const std::wstring& program, std::wstring& commandLine,
+                     const std::wstring& folder, HANDLE inherited, PROCESS_INFORMATION& started)
 {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> list(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size))
+        return false;
     // The window shows as this program was asked to show its own.
     STARTUPINFOW given = {};
     GetStartupInfoW(&given);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = given.dwFlags & STARTF_USESHOWWINDOW;
-    startup.wShowWindow = given.wShowWindow;
+    STARTUPINFOEXW startup = {};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = given.dwFlags & STARTF_USESHOWWINDOW;
+    startup.StartupInfo.wShowWindow = given.wShowWindow;
+    startup.lpAttributeList = attributes;
+    const bool ok = UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                              &inherited, sizeof inherited, nullptr, nullptr) &&
+                    CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                   EXTENDED_STARTUPINFO_PRESENT, nullptr, folder.c_str(),
+                                   &startup.StartupInfo, &started);
+    DeleteProcThreadAttributeList(attributes);
+    return ok;
+}
+
+// Runs a program, which inherits the scratch folder's hold, and waits for it.
+bool run(const std::wstring& program, std::wstring commandLine, const Scratch& scratch,
+         DWORD& exitCode)
+{
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &started))
+    if (!startInheriting(program, commandLine, scratch.parent, scratch.held, started))
         return false;
     CloseHandle(started.hThread);
     WaitForSingleObject(started.hProcess, INFINITE);
@@ -192,7 +236,7 @@ bool uninstall(const std::wstring& programFolder, const Scratch& scratch, DWORD&
 {
     const std::wstring copy = scratch.file(uninstallerName);
     const bool ran = run(copy, L"\"" + copy + L"\"" + passedArguments() + L" _?=" + programFolder,
-                         scratch.parent, exitCode);
+                         scratch, exitCode);
     DeleteFileW(copy.c_str());
     return ran;
 }
@@ -212,26 +256,6 @@ void leaveIfRemoved(const std::wstring& self, const Scratch& scratch)
     if (uninstallerRemoved(programFolder) &&
         MoveFileExW(self.c_str(), scratch.file(ownName).c_str(), 0))
         RemoveDirectoryW(programFolder.c_str());
-}
-
-// The steps of the command interpreter that deletes the scratch folder once this
-// program has ended: a try a second, for half a minute, then the steps' own file.
-// They name the folder by its name alone, made here of letters and digits, so no
-// character of the path can change a command.
-constexpr char removalLoop[] = "set tries=0\r\n"
-                               ":again\r\n"
-                               "rd /s /q %folder% 2>nul\r\n"
-                               "if not exist %folder% goto done\r\n"
-                               "set /a tries+=1\r\n"
-                               "if %tries% geq 30 goto done\r\n"
-                               "\"%SystemRoot%\\System32\\ping.exe\" -n 2 127.0.0.1 >nul\r\n"
-                               "goto again\r\n"
-                               ":done\r\n"
-                               "del %folder%.cmd & exit\r\n";
-
-std::string removalSteps(const std::string& name)
-{
-    return "@echo off\r\nset folder=" + name + "\r\n" + removalLoop;
 }
 
 bool writeFile(const std::wstring& path, const std::string& text)
@@ -290,6 +314,10 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*line
 {
     const std::wstring self = ownPath();
     const std::wstring programFolder = folderOf(self);
+    for (const std::wstring& parent : {tempFolder(), folderOf(programFolder)}) {
+        if (!parent.empty())
+            removeLeftovers(parent);
+    }
     Scratch scratch;
     if (!makeScratch(programFolder, scratch)) {
         tellNotStarted();

@@ -4,8 +4,9 @@
 //   names is there, with /remove deletes every file of that folder it can and
 //   then the folder, as setup's uninstaller does (naming the files it could not
 //   delete in FOLDER-left.txt), and ends with the code of its
-//   /exit=N argument; with /linger it leaves all that to a copy of itself
-//   started from its own file, and ends at once;
+//   /exit=N argument; with /linger it leaves all that to a copy of itself in
+//   FOLDER-lingering, which inherits its handles (the command's hold on its
+//   scratch folder among them), and ends at once;
 //   stubtool watch FOLDER LOG: until LOG.stop appears, notes every name that
 //   comes or goes in FOLDER and looks, again and again, whether uninstall.exe
 //   is there for as long as uninstaller.exe is; writes LOG.ready once it
@@ -82,12 +83,12 @@ bool hasSwitch(const std::wstring& commandLine, const std::wstring& name)
     return commandLine.find(L" /" + name + L" ") != std::wstring::npos;
 }
 
-bool startDetached(const std::wstring& program, std::wstring commandLine)
+bool startWithHandles(const std::wstring& program, std::wstring commandLine)
 {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         nullptr, &startup, &started))
         return false;
     CloseHandle(started.hThread);
@@ -120,12 +121,18 @@ int actAsUninstaller(const std::wstring& commandLine)
     const std::wstring exitCode = option(commandLine, L"exit");
     if (folderAt == std::wstring::npos || exitCode.empty())
         return 124;
-    if (hasSwitch(commandLine, L"linger")) {
-        std::wstring copied = commandLine;
-        copied.erase(commandLine.find(L" /linger "), 8);
-        return startDetached(ownPath(), copied) ? _wtoi(exitCode.c_str()) : 124;
-    }
     const std::wstring folder = commandLine.substr(folderAt + 4);
+    if (hasSwitch(commandLine, L"linger")) {
+        const std::wstring lingering = folder + L"-lingering";
+        const std::wstring copy = lingering + L"\\uninstaller.exe";
+        std::wstring copied = commandLine.substr(commandLine.find(L"\" ") + 1);
+        copied.erase(copied.find(L" /linger "), 8);
+        const bool started = (CreateDirectoryW(lingering.c_str(), nullptr) ||
+                              GetLastError() == ERROR_ALREADY_EXISTS) &&
+                             CopyFileW(ownPath().c_str(), copy.c_str(), FALSE) &&
+                             startWithHandles(copy, L"\"" + copy + L"\"" + copied);
+        return started ? _wtoi(exitCode.c_str()) : 124;
+    }
     writeFile(folder + L"\\started", {});
     const std::wstring hold = option(commandLine, L"hold");
     while (!hold.empty() && exists(folder + L"\\" + hold))

@@ -10,7 +10,10 @@
 #     every name coming or going in the program folder and looks at it again
 #     and again: the folder names a working uninstall command, uninstall.exe
 #     beside uninstaller.exe, for as long as the uninstaller is there; killed,
-#     the command leaves the same file, which works again.
+#     the command leaves the same file, which works again;
+#   what a killed command leaves in %TEMP%: kept while its uninstaller runs on
+#     or another process holds the folder, removed at the next command's start;
+#     a table of such leftovers and of look-alikes, which stay as they were.
 #   uninstall-stub.sh UNINSTALL.exe STUBTOOL.exe WORK_FOLDER
 set -euo pipefail
 stub=$1
@@ -48,14 +51,14 @@ tool=$work/stubtool.exe
 cp "$stubtool" "$tool"
 original=$(md5sum <"$stub")
 win() { winepath -w "$1" 2>/dev/null; }
-# STUBTOOL TEMP, then the uninstall command with its arguments; its exit code.
+# STUBTOOL TEMP, then the uninstall command with its arguments; its exit code in
+# $status. Not read through a pipe, which a process it leaves could keep open.
 run_command() {
     local temp=$1
     shift
-    local status=0
+    status=0
     timeout 120 "$wine_run" "$tool" "$(win "$temp")" "$(win "$program/uninstall.exe")" "$@" ||
         status=$?
-    echo "$status"
 }
 program_files() { (cd "$program" && find . -type f | LC_ALL=C sort | tr '\n' ' '); }
 as_installed='./uninstall.exe ./uninstaller.exe '
@@ -93,7 +96,7 @@ echo "a %TEMP% longer than MAX_PATH"
 long_temp=$work/temp
 while ((${#long_temp} < 320)); do long_temp+=/$(printf 'a%.0s' {1..60}); done
 mkdir -p "$long_temp"
-status=$(run_command "$long_temp" /S /exit=0)
+run_command "$long_temp" /S /exit=0
 [[ $status == 0 ]] || fail "with a long %TEMP% the command ended with $status, not the uninstaller's 0"
 [[ -f $program/started ]] || fail "with a long %TEMP% the uninstaller was not started"
 rm -f "$program/started"
@@ -121,7 +124,7 @@ wait_for 60 nothing_beside || fail "left beside the program folder: $(ls "$work"
 
 echo "nothing removed, watched"
 start_watcher
-status=$(run_command "$work/temp" /S /exit=1)
+run_command "$work/temp" /S /exit=1
 [[ $status == 1 ]] || fail "the command ended with $status, not the uninstaller's 1"
 check_watched
 rm -f "$program/started"
@@ -131,7 +134,7 @@ wait_for 60 in_temp || fail "left in %TEMP%: $(ls -A "$work/temp")"
 
 echo "everything removed, watched"
 start_watcher
-status=$(run_command "$work/temp" /S /remove /exit=0)
+run_command "$work/temp" /S /remove /exit=0
 [[ $status == 0 ]] || fail "the command ended with $status, not the uninstaller's 0"
 # The watcher's handle keeps the removed folder until it ends, empty.
 [[ -z $(ls -A "$program") ]] || fail "left in the program folder: $(ls -A "$program")"
@@ -159,21 +162,137 @@ scratch=$(find "$work/temp" -mindepth 1 -maxdepth 1 -name 'vopronik-uninstall-*'
 [[ $scratch =~ /vopronik-uninstall-([0-9]+)-[0-9]+$ ]] || fail "no scratch folder: $scratch"
 "$wine_run" taskkill /F /PID "${BASH_REMATCH[1]}" >/dev/null 2>&1 || fail "taskkill found no command"
 wait "$killed" || true
+
+echo "a command while the killed one's uninstaller runs on"
+run_command "$work/temp" /S /exit=1
+[[ $status == 1 ]] || fail "the command ended with $status, not the uninstaller's 1"
+[[ -f $scratch/uninstaller.exe ]] ||
+    fail "a command removed the scratch folder of a killed one whose uninstaller runs on"
 rm -f "$program/hold"
 check_watched
 rm -f "$program/started"
-# Its uninstaller goes on until it ends by itself (Wine shows a program's Windows
-# command line as the process's).
+# The uninstaller ends by itself (Wine shows a program's Windows command line as
+# its process's).
 runs_from() { grep -qsF "$(win "$1")\\" /proc/[0-9]*/cmdline; }
-wait_for 60 eval '! runs_from "$scratch"' || fail "the killed command's uninstaller did not end"
+killed_uninstaller_ended() { ! runs_from "$scratch"; }
+wait_for 60 killed_uninstaller_ended || fail "the killed command's uninstaller did not end"
 [[ -f $program/uninstall.exe ]] || fail "killed, the command left no uninstall.exe: $(program_files)"
 [[ $(md5sum <"$program/uninstall.exe") == "$original" ]] || fail "killed, uninstall.exe changed"
 [[ $(program_files) == "$as_installed" ]] || fail "left in the program folder: $(program_files)"
-# The killed command's own scratch folder stays in %TEMP%: nothing ran to remove it.
-rm -rf "$work/temp"/vopronik-uninstall-*
+[[ -d $scratch ]] || fail "the killed command's scratch folder went before a command started"
+
+echo "the next command removes what the killed one left"
+run_command "$work/temp" /S /exit=1
+[[ $status == 1 ]] || fail "the command ended with $status, not the uninstaller's 1"
+[[ ! -e $scratch ]] || fail "the killed command's scratch folder is still there: $(ls -A "$scratch")"
+rm -f "$program/started"
+wait_for 60 in_temp || fail "left in %TEMP%: $(ls -A "$work/temp")"
+
+echo "a command while an earlier one's scratch folder is still held"
+# The uninstaller leaves a copy of itself elsewhere, which holds the folder
+# through the handle it inherited: the removal steps wait for it.
+touch "$program/hold"
+run_command "$work/temp" /S /exit=1 /linger /hold=hold
+[[ $status == 1 ]] || fail "the command ended with $status, not the uninstaller's 1"
+held=$(find "$work/temp" -mindepth 1 -maxdepth 1 -name 'vopronik-uninstall-*' -type d)
+[[ -n $held && -f $held.cmd ]] || fail "no held scratch folder with its steps: $(ls -A "$work/temp")"
+# The steps as the command writes them, for the leftovers below.
+cp "$held.cmd" "$work/steps"
+run_command "$work/temp" /S /exit=1
+[[ $status == 1 ]] || fail "the command ended with $status, not the uninstaller's 1"
+[[ -d $held && -f $held.cmd ]] || fail "a command removed a held scratch folder or its steps"
+rm "$program/hold"
+lingered() { ! runs_from "$program-lingering"; }
+wait_for 60 lingered || fail "the uninstaller's lingering copy did not end"
+rm -rf "$program-lingering" "$program/started"
+held_removed() { [[ ! -e $held && ! -e $held.cmd ]]; }
+wait_for 60 held_removed || fail "once let go, left: $(ls -A "$work/temp")"
+
+echo "what killed commands left, and what only looks like it"
+outside=$work/outside
+mkdir -p "$outside"
+echo uninstaller >"$outside/uninstaller.exe"
+echo uninstall >"$outside/uninstall.exe"
+outside_before=$(find "$outside" -type f -exec md5sum {} + | LC_ALL=C sort)
+# where: temp (%TEMP%) or beside (the program folder); a folder with the files
+# and folders (ending in /) named, links (ending in @) to the files outside.
+leftovers=(
+    # killed at once, in the uninstaller, after it, before writing the steps
+    "temp   vopronik-uninstall-901-0     folder                                removed"
+    "temp   vopronik-uninstall-902-3     folder:uninstaller.exe                removed"
+    "temp   vopronik-uninstall-903-0     folder:uninstall.exe                  removed"
+    "temp   vopronik-uninstall-904-12    folder:uninstall.exe,uninstaller.exe  removed"
+    "beside vopronik-uninstall-905-0     folder:uninstaller.exe                removed"
+    # the steps of a stopped command interpreter, their folder gone
+    "temp   $(basename "$held").cmd      steps                                 removed"
+    "temp   vopronik-uninstall-917-0.cmd steps                                 removed"
+    # not the command's: other files, a folder or links in it, or named otherwise
+    "temp   vopronik-uninstall-906-0     folder:uninstaller.exe,notes.txt      kept"
+    "beside vopronik-uninstall-907-0     folder:notes.txt                      kept"
+    "temp   vopronik-uninstall-908-0     folder:uninstaller.exe,old/           kept"
+    "temp   vopronik-uninstall-909-0     folder:uninstall.exe@                 kept"
+    "temp   vopronik-uninstall-910-0     link                                  kept"
+    "temp   vopronik-uninstall-911-0     file                                  kept"
+    "temp   vopronik-uninstall-912-0x    folder                                kept"
+    "temp   vopronik-uninstall-913       folder                                kept"
+    "temp   vopronik-uninstall--0        folder                                kept"
+    "temp   Vopronik-Uninstall-914-0     folder                                kept"
+    "temp   vopronik-uninstall-915-0.cmd others-steps                          kept"
+    "temp   vopronik-uninstall-916-0.txt steps                                 kept"
+    # steps whose folder is there, not the command's
+    "temp   vopronik-uninstall-918-0     folder:notes.txt                      kept"
+    "temp   vopronik-uninstall-918-0.cmd steps                                 kept"
+)
+place() { if [[ $1 == temp ]]; then echo "$work/temp"; else echo "$work"; fi; }
+make_leftover() {
+    local path=$1 what=$2 entry entries
+    case $what in
+    folder) mkdir "$path" ;;
+    folder:*)
+        mkdir "$path"
+        IFS=, read -ra entries <<<"${what#folder:}"
+        for entry in "${entries[@]}"; do
+            case $entry in
+            */) mkdir "$path/$entry" ;;
+            *@) ln -s "$outside/${entry%@}" "$path/${entry%@}" ;;
+            *) echo "$entry" >"$path/$entry" ;;
+            esac
+        done
+        ;;
+    link) ln -s "$outside" "$path" ;;
+    file) echo leftover >"$path" ;;
+    # The steps name their folder by its name alone.
+    steps) sed "s/$(basename "$held")/$(basename "${path%.*}")/g" "$work/steps" >"$path" ;;
+    others-steps) cp "$work/steps" "$path" ;;
+    esac
+}
+state_of() { find "$1" -printf '%P %y %l\n' -type f -exec md5sum {} + | LC_ALL=C sort; }
+declare -A kept
+for row in "${leftovers[@]}"; do
+    read -r where name what after <<<"$row"
+    make_leftover "$(place "$where")/$name" "$what"
+    [[ $after == removed ]] || kept[$where/$name]=$(state_of "$(place "$where")/$name")
+done
+run_command "$work/temp" /S /exit=1
+[[ $status == 1 ]] || fail "the command ended with $status, not the uninstaller's 1"
+rm -f "$program/started"
+for row in "${leftovers[@]}"; do
+    read -r where name what after <<<"$row"
+    path=$(place "$where")/$name
+    if [[ $after == removed ]]; then
+        [[ ! -e $path && ! -L $path ]] || fail "left in $where: $name ($what)"
+    else
+        [[ $(state_of "$path") == "${kept[$where/$name]}" ]] || fail "changed in $where: $name ($what)"
+        rm -rf "$path"
+    fi
+done
+[[ $(find "$outside" -type f -exec md5sum {} + | LC_ALL=C sort) == "$outside_before" ]] ||
+    fail "changed outside: $(ls -A "$outside")"
+wait_for 60 in_temp || fail "left in %TEMP%: $(ls -A "$work/temp")"
+wait_for 60 nothing_beside || fail "left beside the program folder: $(ls "$work")"
 
 echo "the uninstall command again, nothing removed"
-status=$(run_command "$work/temp" /S /exit=1)
+run_command "$work/temp" /S /exit=1
 [[ $status == 1 ]] || fail "the command ended with $status, not the uninstaller's 1"
 [[ $(md5sum <"$program/uninstall.exe") == "$original" ]] || fail "uninstall.exe changed"
 rm -f "$program/started"
