@@ -20,6 +20,7 @@
 
 #include <windows.h>
 // shellapi.h needs what windows.h defines.
+#include <algorithm>
 #include <optional>
 #include <shellapi.h>
 #include <string>
@@ -179,15 +180,13 @@ bool makeScratch(const std::wstring& parent, const std::wstring& programFolder, 
     return false;
 }
 
-// In the temporary folder, or where that is another drive or too long a path,
-// beside the program folder.
-bool makeScratch(const std::wstring& programFolder, Scratch& scratch)
+// In the first of the places that serves.
+bool makeScratch(const std::vector<std::wstring>& places, const std::wstring& programFolder,
+                 Scratch& scratch)
 {
-    for (const std::wstring& parent : {tempFolder(), folderOf(programFolder)}) {
-        if (!parent.empty() && makeScratch(parent, programFolder, scratch))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(places, [&](const std::wstring& parent) {
+        return !parent.empty() && makeScratch(parent, programFolder, scratch);
+    });
 }
 
 // Starts a program that inherits the one handle given and no other of this one's.
@@ -314,12 +313,15 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*line
 {
     const std::wstring self = ownPath();
     const std::wstring programFolder = folderOf(self);
-    for (const std::wstring& parent : {tempFolder(), folderOf(programFolder)}) {
+    // Where runs make their scratch folders: the temporary folder, or where that
+    // is another drive or too long a path, beside the program folder.
+    const std::vector<std::wstring> places = {tempFolder(), folderOf(programFolder)};
+    for (const std::wstring& parent : places) {
         if (!parent.empty())
             removeLeftovers(parent);
     }
     Scratch scratch;
-    if (!makeScratch(programFolder, scratch)) {
+    if (!makeScratch(places, programFolder, scratch)) {
         tellNotStarted();
         return notStarted;
     }
