@@ -10,8 +10,8 @@
 // removed the rest: a running program's file can be renamed but neither deleted
 // nor replaced, so swapping it for a copy would leave the folder without
 // uninstall.exe between two renames. The uninstaller cannot delete it either;
-// once the uninstaller is gone, this file moves into the scratch folder and the
-// emptied program folder goes. However this program ends before that (killed at
+// once the uninstaller's own file is gone, this file moves into the scratch
+// folder and the emptied program folder goes. However this program ends before that (killed at
 // log-off or from Task Manager), the program keeps its uninstall command,
 // untouched. The scratch folder goes after it has ended, through a hidden
 // command interpreter: a program of Windows' own, which leaves no file behind;
@@ -189,7 +189,8 @@ bool makeScratch(const std::vector<std::wstring>& places, const std::wstring& pr
     });
 }
 
-// Starts a program that inherits the one handle given and no other of this one's.
+// Starts a program that inherits the one handle given and no other of this one's:
+// the scratch folder's hold.
 bool startInheriting(const std::wstring& program, std::wstring& commandLine,
                      const std::wstring& folder, HANDLE inherited, PROCESS_INFORMATION& started)
 {
@@ -216,35 +217,29 @@ bool startInheriting(const std::wstring& program, std::wstring& commandLine,
     return ok;
 }
 
-// Runs a program, which inherits the scratch folder's hold, and waits for it.
-bool run(const std::wstring& program, std::wstring commandLine, const Scratch& scratch,
-         DWORD& exitCode)
-{
-    PROCESS_INFORMATION started = {};
-    if (!startInheriting(program, commandLine, scratch.parent, scratch.held, started))
-        return false;
-    CloseHandle(started.hThread);
-    WaitForSingleObject(started.hProcess, INFINITE);
-    const bool known = GetExitCodeProcess(started.hProcess, &exitCode);
-    CloseHandle(started.hProcess);
-    return known;
-}
-
-// Runs the uninstaller's copy in the scratch folder on the program folder.
-bool uninstall(const std::wstring& programFolder, const Scratch& scratch, DWORD& exitCode)
-{
-    const std::wstring copy = scratch.file(uninstallerName);
-    const bool ran = run(copy, L"\"" + copy + L"\"" + passedArguments() + L" _?=" + programFolder,
-                         scratch, exitCode);
-    DeleteFileW(copy.c_str());
-    return ran;
-}
-
 bool uninstallerRemoved(const std::wstring& programFolder)
 {
     return GetFileAttributesW((programFolder + L"\\" + uninstallerName).c_str()) ==
                INVALID_FILE_ATTRIBUTES &&
            GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Until the uninstaller has ended or removed its own file from the program
+// folder, which it does at the end of the removal, before its last page.
+void waitForRemovalOrEnd(HANDLE uninstaller, const std::wstring& programFolder)
+{
+    HANDLE changes =
+        FindFirstChangeNotificationW(programFolder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    if (changes == INVALID_HANDLE_VALUE) {
+        WaitForSingleObject(uninstaller, INFINITE);
+        return;
+    }
+    const HANDLE awaited[] = {uninstaller, changes};
+    while (!uninstallerRemoved(programFolder) &&
+           WaitForMultipleObjects(2, awaited, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
+        FindNextChangeNotification(changes);
+    // Closed before the folder is removed, which it would keep until then.
+    FindCloseChangeNotification(changes);
 }
 
 // Once the uninstaller has removed the program, its own file with it, this
@@ -255,6 +250,28 @@ void leaveIfRemoved(const std::wstring& self, const Scratch& scratch)
     if (uninstallerRemoved(programFolder) &&
         MoveFileExW(self.c_str(), scratch.file(ownName).c_str(), 0))
         RemoveDirectoryW(programFolder.c_str());
+}
+
+// Runs the uninstaller's copy in the scratch folder on the program folder and
+// waits for it, leaving the program folder as soon as the program is removed:
+// the uninstaller's last page may stay open a long time.
+bool uninstall(const std::wstring& self, const Scratch& scratch, DWORD& exitCode)
+{
+    const std::wstring programFolder = folderOf(self);
+    const std::wstring copy = scratch.file(uninstallerName);
+    std::wstring commandLine = L"\"" + copy + L"\"" + passedArguments() + L" _?=" + programFolder;
+    PROCESS_INFORMATION started = {};
+    bool ran = startInheriting(copy, commandLine, scratch.parent, scratch.held, started);
+    if (ran) {
+        CloseHandle(started.hThread);
+        waitForRemovalOrEnd(started.hProcess, programFolder);
+        leaveIfRemoved(self, scratch);
+        WaitForSingleObject(started.hProcess, INFINITE);
+        ran = GetExitCodeProcess(started.hProcess, &exitCode);
+        CloseHandle(started.hProcess);
+    }
+    DeleteFileW(copy.c_str());
+    return ran;
 }
 
 bool writeFile(const std::wstring& path, const std::string& text)
@@ -328,11 +345,10 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*line
     // The caller's current folder may be the program folder, which would keep it.
     SetCurrentDirectoryW(scratch.parent.c_str());
     DWORD exitCode = notStarted;
-    if (!uninstall(programFolder, scratch, exitCode)) {
+    if (!uninstall(self, scratch, exitCode)) {
         tellNotStarted();
         exitCode = notStarted;
     }
-    leaveIfRemoved(self, scratch);
     removeWhenEnded(scratch);
     return static_cast<int>(exitCode);
 }

@@ -3,8 +3,9 @@
 //   folder its _?= argument names, waits while the file its /hold=NAME argument
 //   names is there, with /remove deletes every file of that folder it can and
 //   then the folder, as setup's uninstaller does (naming the files it could not
-//   delete in FOLDER-left.txt), and ends with the code of its
-//   /exit=N argument; with /linger it leaves all that to a copy of itself in
+//   delete in FOLDER-left.txt), waits, as on a last page, while the file
+//   FOLDER-NAME its /closing=NAME argument names is there, and ends with the
+//   code of its /exit=N argument; with /linger it leaves all that to a copy of itself in
 //   FOLDER-lingering, which inherits its handles (the command's hold on its
 //   scratch folder among them), and ends at once;
 //   stubtool watch FOLDER LOG: until LOG.stop appears, notes every name that
@@ -139,6 +140,9 @@ int actAsUninstaller(const std::wstring& commandLine)
         Sleep(100);
     if (hasSwitch(commandLine, L"remove"))
         removeFolder(folder);
+    const std::wstring closing = option(commandLine, L"closing");
+    while (!closing.empty() && exists(folder + L"-" + closing))
+        Sleep(100);
     return _wtoi(exitCode.c_str());
 }
 

@@ -5,6 +5,8 @@
 #     ends with its exit code;
 #   a %TEMP% on another drive: its scratch folder goes beside the program folder,
 #     on the drive its file can be renamed on;
+#   everything removed with the uninstaller's last page still open: the
+#     program folder already gone;
 #   nothing removed, everything removed, and the command killed while the
 #     uninstaller runs, each under a watcher (STUBTOOL.exe watch) that notes
 #     every name coming or going in the program folder and looks at it again
@@ -39,7 +41,7 @@ rm -rf "$work"
 program=$work/program
 other_drive=
 # A failed case's held uninstaller goes on by itself.
-trap 'rm -f "$program/hold"; [[ -z $other_drive ]] || rm -rf "$other_drive"' EXIT
+trap 'rm -f "$program/hold" "$program-closing"; [[ -z $other_drive ]] || rm -rf "$other_drive"' EXIT
 mkdir -p "$work/temp"
 install_program() {
     mkdir -p "$program"
@@ -148,6 +150,23 @@ grep -qxE '(removed|renamed-from) uninstall\.exe' "$log" ||
     fail "uninstall.exe did not leave the folder: $(cat "$log")"
 wait_for 60 in_temp || fail "left in %TEMP%: $(ls -A "$work/temp")"
 wait_for 60 nothing_beside || fail "left beside the program folder: $(ls "$work")"
+install_program
+
+echo "everything removed, the uninstaller's last page still open"
+# The command leaves as soon as the program is removed: killed while the page is
+# open, it leaves nothing in the program folder.
+touch "$program-closing"
+timeout 120 "$wine_run" "$tool" "$(win "$work/temp")" "$(win "$program/uninstall.exe")" \
+    /S /remove /exit=0 /closing=closing &
+running=$!
+program_gone() { [[ ! -e $program ]]; }
+wait_for 60 program_gone || fail "with the last page open, left in the program folder: $(program_files)"
+kill -0 "$running" 2>/dev/null || fail "the uninstaller ended before its last page was closed"
+rm "$program-closing" "$program-left.txt"
+status=0
+wait "$running" || status=$?
+[[ $status == 0 ]] || fail "the command ended with $status, not the uninstaller's 0"
+wait_for 60 in_temp || fail "left in %TEMP%: $(ls -A "$work/temp")"
 install_program
 
 echo "the command killed while the uninstaller runs, watched"
