@@ -45,6 +45,7 @@ add_dependencies(vopronik vopronik_icon_file)
 # Built beside the program folder's stage, as the zip leaves it out.
 configure_file(${PROJECT_SOURCE_DIR}/dist/windows/uninstall.rc.in ${windows_dir}/uninstall.rc @ONLY)
 add_executable(vopronik_uninstall WIN32 ${PROJECT_SOURCE_DIR}/dist/windows/uninstall_windows.cpp
+    ${PROJECT_SOURCE_DIR}/dist/windows/leftovers_windows.cpp
     ${windows_dir}/uninstall.rc)
 set_source_files_properties(${windows_dir}/uninstall.rc PROPERTIES
     OBJECT_DEPENDS "${VOPRONIK_ICO};${VOPRONIK_MANIFEST}")

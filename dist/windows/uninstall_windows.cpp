@@ -5,25 +5,30 @@
 // The uninstaller that setup writes beside it removes the program folder, so it
 // must not run from there: started as it is, it copies itself to a temporary
 // folder, starts the copy and ends at once with 0, before anything is removed.
-// Here the copy is made and waited for instead. A running program's file cannot
-// be deleted but can be moved, so this one first moves its own file out of the
-// program folder, which lets the folder go, and puts a copy of it in its place,
-// made before the move: however this one ends (killed at log-off or from Task
-// Manager), the program keeps its uninstall command. Its temporary folder goes
-// after it has ended, through a hidden command interpreter: a program of
-// Windows' own, which leaves no file behind.
+// Here the copy is made in a scratch folder and waited for instead. This
+// program's own file stays in the program folder until the uninstaller has
+// removed the rest: a running program's file can be renamed but neither deleted
+// nor replaced, so swapping it for a copy would leave the folder without
+// uninstall.exe between two renames. The uninstaller cannot delete it either;
+// once the uninstaller's own file is gone, this file moves into the scratch
+// folder and the emptied program folder goes. However this program ends before that (killed at
+// log-off or from Task Manager), the program keeps its uninstall command,
+// untouched. The scratch folder goes after it has ended, through a hidden
+// command interpreter: a program of Windows' own, which leaves no file behind;
+// what a killed run leaves goes at the next run's start.
+#include "leftovers.h"
+
 #include <windows.h>
-// Needs what windows.h defines.
+// shellapi.h needs what windows.h defines.
+#include <algorithm>
+#include <optional>
 #include <shellapi.h>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr DWORD notStarted = 3;
-constexpr wchar_t ownName[] = L"uninstall.exe";
-constexpr wchar_t uninstallerName[] = L"uninstaller.exe";
-constexpr wchar_t spareName[] = L"spare.exe";
-constexpr wchar_t scratchPrefix[] = L"vopronik-uninstall-";
 
 std::wstring ownPath()
 {
@@ -94,111 +99,179 @@ bool silent()
     return found;
 }
 
-// A new folder of this run's own inside the given one: its name, without the path.
-std::wstring makeScratchFolder(const std::wstring& parent)
-{
-    const std::wstring stem = scratchPrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
-    for (unsigned number = 0;; ++number) {
-        std::wstring name = stem + std::to_wstring(number);
-        if (CreateDirectoryW((parent + L"\\" + name).c_str(), nullptr))
-            return name;
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            return {};
-    }
-}
-
-// Where this program's file can go: a scratch folder in the temporary folder, or,
-// where that is another drive, beside the program folder.
+// Where the uninstaller's copy runs and this program's file goes at the end.
+// Held open for the whole run without delete sharing, so that no one can
+// remove or rename it meanwhile; the uninstaller inherits the hold, so the
+// folder of a killed run stays for as long as its uninstaller runs on.
 struct Scratch {
     std::wstring parent;
     std::wstring name;
+    HANDLE held = INVALID_HANDLE_VALUE;
     std::wstring path() const { return parent + L"\\" + name; }
     std::wstring file(const wchar_t* fileName) const { return path() + L"\\" + fileName; }
 };
 
-// Moves this program's file to the scratch folder and its spare copy, made
-// there first, into its place: only between the two renames, on one drive, is
-// the program folder without it.
-bool swapForSpare(const std::wstring& self, const Scratch& scratch)
+HANDLE holdFolder(const std::wstring& path)
 {
-    const std::wstring moved = scratch.file(ownName);
-    const std::wstring spare = scratch.file(spareName);
-    if (CopyFileW(self.c_str(), spare.c_str(), TRUE) &&
-        MoveFileExW(self.c_str(), moved.c_str(), 0)) {
-        if (MoveFileExW(spare.c_str(), self.c_str(), 0))
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherited, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// A new folder of this run's own in the scratch's parent, held from just after
+// it is made.
+bool makeScratchFolder(Scratch& scratch)
+{
+    const std::wstring stem = scratchPrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (unsigned number = 0;; ++number) {
+        scratch.name = stem + std::to_wstring(number);
+        if (!CreateDirectoryW(scratch.path().c_str(), nullptr)) {
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return false;
+            continue;
+        }
+        scratch.held = holdFolder(scratch.path());
+        if (scratch.held != INVALID_HANDLE_VALUE)
             return true;
-        MoveFileExW(moved.c_str(), self.c_str(), 0);
+        // Another run's start may have taken it, still empty, for a leftover.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+            RemoveDirectoryW(scratch.path().c_str());
+            return false;
+        }
     }
-    DeleteFileW(spare.c_str());
+}
+
+// The serial number of the volume a folder is on, as opened: through any mount point.
+std::optional<DWORD> volumeOf(const std::wstring& folder)
+{
+    HANDLE opened = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool known = GetFileInformationByHandle(opened, &info);
+    CloseHandle(opened);
+    if (!known)
+        return std::nullopt;
+    return info.dwVolumeSerialNumber;
+}
+
+bool sameVolume(const std::wstring& folder, const std::wstring& other)
+{
+    const std::optional<DWORD> volume = volumeOf(folder);
+    return volume && volume == volumeOf(other);
+}
+
+// A scratch folder with the uninstaller's copy in it, on the program folder's
+// volume, as this program's file can only be renamed into it.
+bool makeScratch(const std::wstring& parent, const std::wstring& programFolder, Scratch& scratch)
+{
+    scratch = {parent, {}};
+    if (!makeScratchFolder(scratch))
+        return false;
+    const std::wstring uninstaller = programFolder + L"\\" + uninstallerName;
+    if (sameVolume(scratch.path(), programFolder) &&
+        CopyFileW(uninstaller.c_str(), scratch.file(uninstallerName).c_str(), TRUE))
+        return true;
+    CloseHandle(scratch.held);
+    RemoveDirectoryW(scratch.path().c_str());
     return false;
 }
 
-bool moveOutOf(const std::wstring& self, Scratch& scratch)
+// In the first of the places that serves.
+bool makeScratch(const std::vector<std::wstring>& places, const std::wstring& programFolder,
+                 Scratch& scratch)
 {
-    for (const std::wstring& parent : {tempFolder(), folderOf(folderOf(self))}) {
-        if (parent.empty())
-            continue;
-        scratch = {parent, makeScratchFolder(parent)};
-        if (scratch.name.empty())
-            continue;
-        if (swapForSpare(self, scratch))
-            return true;
-        RemoveDirectoryW(scratch.path().c_str());
-    }
-    return false;
+    return std::ranges::any_of(places, [&](const std::wstring& parent) {
+        return !parent.empty() && makeScratch(parent, programFolder, scratch);
+    });
 }
 
-bool run(const std::wstring& program, std::wstring commandLine, const std::wstring& folder,
-         DWORD& exitCode)
+// Starts a program that inherits the one handle given and no other of this one's:
+// the scratch folder's hold.
+bool startInheriting(const std::wstring& program, std::wstring& commandLine,
+                     const std::wstring& folder, HANDLE inherited, PROCESS_INFORMATION& started)
 {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> list(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size))
+        return false;
     // The window shows as this program was asked to show its own.
     STARTUPINFOW given = {};
     GetStartupInfoW(&given);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = given.dwFlags & STARTF_USESHOWWINDOW;
-    startup.wShowWindow = given.wShowWindow;
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &started))
-        return false;
-    CloseHandle(started.hThread);
-    WaitForSingleObject(started.hProcess, INFINITE);
-    const bool known = GetExitCodeProcess(started.hProcess, &exitCode);
-    CloseHandle(started.hProcess);
-    return known;
+    STARTUPINFOEXW startup = {};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = given.dwFlags & STARTF_USESHOWWINDOW;
+    startup.StartupInfo.wShowWindow = given.wShowWindow;
+    startup.lpAttributeList = attributes;
+    const bool ok = UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                              &inherited, sizeof inherited, nullptr, nullptr) &&
+                    CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                   EXTENDED_STARTUPINFO_PRESENT, nullptr, folder.c_str(),
+                                   &startup.StartupInfo, &started);
+    DeleteProcThreadAttributeList(attributes);
+    return ok;
 }
 
-// Runs a copy of the uninstaller from the scratch folder on the program folder.
-bool uninstall(const std::wstring& programFolder, const Scratch& scratch, DWORD& exitCode)
+bool uninstallerRemoved(const std::wstring& programFolder)
 {
+    return GetFileAttributesW((programFolder + L"\\" + uninstallerName).c_str()) ==
+               INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Until the uninstaller has ended or removed its own file from the program
+// folder, which it does at the end of the removal, before its last page.
+void waitForRemovalOrEnd(HANDLE uninstaller, const std::wstring& programFolder)
+{
+    HANDLE changes =
+        FindFirstChangeNotificationW(programFolder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    if (changes == INVALID_HANDLE_VALUE) {
+        WaitForSingleObject(uninstaller, INFINITE);
+        return;
+    }
+    const HANDLE awaited[] = {uninstaller, changes};
+    while (!uninstallerRemoved(programFolder) &&
+           WaitForMultipleObjects(2, awaited, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
+        FindNextChangeNotification(changes);
+    // Closed before the folder is removed, which it would keep until then.
+    FindCloseChangeNotification(changes);
+}
+
+// Once the uninstaller has removed the program, its own file with it, this
+// program's file, which it could not delete, leaves the folder, and the folder goes.
+void leaveIfRemoved(const std::wstring& self, const Scratch& scratch)
+{
+    const std::wstring programFolder = folderOf(self);
+    if (uninstallerRemoved(programFolder) &&
+        MoveFileExW(self.c_str(), scratch.file(ownName).c_str(), 0))
+        RemoveDirectoryW(programFolder.c_str());
+}
+
+// Runs the uninstaller's copy in the scratch folder on the program folder and
+// waits for it, leaving the program folder as soon as the program is removed:
+// the uninstaller's last page may stay open a long time.
+bool uninstall(const std::wstring& self, const Scratch& scratch, DWORD& exitCode)
+{
+    const std::wstring programFolder = folderOf(self);
     const std::wstring copy = scratch.file(uninstallerName);
-    if (!CopyFileW((programFolder + L"\\" + uninstallerName).c_str(), copy.c_str(), TRUE))
-        return false;
-    const bool ran = run(copy, L"\"" + copy + L"\"" + passedArguments() + L" _?=" + programFolder,
-                         scratch.parent, exitCode);
+    std::wstring commandLine = L"\"" + copy + L"\"" + passedArguments() + L" _?=" + programFolder;
+    PROCESS_INFORMATION started = {};
+    bool ran = startInheriting(copy, commandLine, scratch.parent, scratch.held, started);
+    if (ran) {
+        CloseHandle(started.hThread);
+        waitForRemovalOrEnd(started.hProcess, programFolder);
+        leaveIfRemoved(self, scratch);
+        WaitForSingleObject(started.hProcess, INFINITE);
+        ran = GetExitCodeProcess(started.hProcess, &exitCode);
+        CloseHandle(started.hProcess);
+    }
     DeleteFileW(copy.c_str());
     return ran;
-}
-
-// The steps of the command interpreter that deletes the scratch folder once this
-// program has ended: a try a second, for half a minute, then the steps' own file.
-// They name the folder by its name alone, made here of letters and digits, so no
-// character of the path can change a command.
-constexpr char removalLoop[] = "set tries=0\r\n"
-                               ":again\r\n"
-                               "rd /s /q %folder% 2>nul\r\n"
-                               "if not exist %folder% goto done\r\n"
-                               "set /a tries+=1\r\n"
-                               "if %tries% geq 30 goto done\r\n"
-                               "\"%SystemRoot%\\System32\\ping.exe\" -n 2 127.0.0.1 >nul\r\n"
-                               "goto again\r\n"
-                               ":done\r\n"
-                               "del %folder%.cmd & exit\r\n";
-
-std::string removalSteps(const std::string& name)
-{
-    return "@echo off\r\nset folder=" + name + "\r\n" + removalLoop;
 }
 
 bool writeFile(const std::wstring& path, const std::string& text)
@@ -257,15 +330,22 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*line
 {
     const std::wstring self = ownPath();
     const std::wstring programFolder = folderOf(self);
+    // Where runs make their scratch folders: the temporary folder, or where that
+    // is another drive or too long a path, beside the program folder.
+    const std::vector<std::wstring> places = {tempFolder(), folderOf(programFolder)};
+    for (const std::wstring& parent : places) {
+        if (!parent.empty())
+            removeLeftovers(parent);
+    }
     Scratch scratch;
-    if (!moveOutOf(self, scratch)) {
+    if (!makeScratch(places, programFolder, scratch)) {
         tellNotStarted();
         return notStarted;
     }
     // The caller's current folder may be the program folder, which would keep it.
     SetCurrentDirectoryW(scratch.parent.c_str());
     DWORD exitCode = notStarted;
-    if (!uninstall(programFolder, scratch, exitCode)) {
+    if (!uninstall(self, scratch, exitCode)) {
         tellNotStarted();
         exitCode = notStarted;
     }
