@@ -165,6 +165,7 @@ private:
     QString giftFile(const QString& name) const { return path(name + u".gift.txt"_s); }
     QString variantsFile(const QString& name) const { return path(name + VariantsEnding); }
     QStringList folderEntries() const;
+    QString generateTheRow();
 };
 
 QStringList TestGenerateCommand::folderEntries() const
@@ -659,7 +660,11 @@ void TestGenerateCommand::limitMessageComesFirst()
     QCOMPARE(state_.LineCount, qint16(41));
 }
 
-void TestGenerateCommand::packageHoldsThePageBesideIt_data()
+namespace {
+
+// A test of ten questions generated with a count and, where it differs from
+// the title, a name; the files beside the page are checked against the page.
+void addBesideThePageRows()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("count");
@@ -667,10 +672,13 @@ void TestGenerateCommand::packageHoldsThePageBesideIt_data()
     QTest::newRow("three questions") << u"Физика"_s << u"3"_s << u"Физика"_s;
     QTest::newRow("no questions") << u"Физика"_s << u"0"_s << u"Физика"_s;
     QTest::newRow("ten questions") << u"Физика"_s << u"10"_s << u"Физика"_s;
-    QTest::newRow("title renamed") << u"Что такое ток?"_s << u"1"_s << u"Ток"_s;
+    QTest::newRow("title renamed") << u"Что такое ток?"_s << u"2"_s << u"Ток"_s;
 }
 
-void TestGenerateCommand::packageHoldsThePageBesideIt()
+} // namespace
+
+// Generates the row's test and returns the page's name.
+QString TestGenerateCommand::generateTheRow()
 {
     QFETCH(QString, title);
     QFETCH(QString, count);
@@ -680,6 +688,17 @@ void TestGenerateCommand::packageHoldsThePageBesideIt()
         prompts_.queueText(name);
     prompts_.queueYesNo(false);
     generate(title, crlfText(blankLines(10)));
+    return name;
+}
+
+void TestGenerateCommand::packageHoldsThePageBesideIt_data()
+{
+    addBesideThePageRows();
+}
+
+void TestGenerateCommand::packageHoldsThePageBesideIt()
+{
+    const QString name = generateTheRow();
     const QMap<QString, QByteArray> entries = zipEntries(packageFile(name));
     QCOMPARE(entries.keys(), (QStringList{u"imsmanifest.xml"_s, u"index.htm"_s}));
     QCOMPARE(entries.value(u"index.htm"_s), readBytes(pageFile(name)));
@@ -791,25 +810,14 @@ void TestGenerateCommand::failedFileBesideThePageIsReported()
 // the same count and identifier, and no key.
 void TestGenerateCommand::keylessPageShowsThePageWithoutItsKey_data()
 {
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("count");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("three questions") << u"Физика"_s << u"3"_s << u"Физика"_s;
-    QTest::newRow("no questions") << u"Физика"_s << u"0"_s << u"Физика"_s;
-    QTest::newRow("ten questions") << u"Физика"_s << u"10"_s << u"Физика"_s;
-    QTest::newRow("title renamed") << u"Что такое ток?"_s << u"2"_s << u"Ток"_s;
+    addBesideThePageRows();
 }
 
 void TestGenerateCommand::keylessPageShowsThePageWithoutItsKey()
 {
     QFETCH(QString, title);
     QFETCH(QString, count);
-    QFETCH(QString, name);
-    prompts_.queueText(count);
-    if (name != title)
-        prompts_.queueText(name);
-    prompts_.queueYesNo(false);
-    generate(title, crlfText(blankLines(10)));
+    const QString name = generateTheRow();
     QCOMPARE(prompts_.shown().last().text, ViewQuestion);
     const QString page = decodedPage(pageFile(name));
     const QString keyless = decodedPage(keylessFile(name));
