@@ -92,47 +92,32 @@ std::optional<QString> settlePageName(const Module1& state, Prompts& prompts)
     return usablePageName(renamed, prompts);
 }
 
-// The page is written by now and stays so; the teacher learns that only the
-// package is missing.
-void writePackage(const Module1& state, const QByteArray& page, Prompts& prompts)
+// The page is written by now and stays so; of a file beside it that could
+// not be written the teacher learns which and why.
+void reportUnwritten(const FileWrite& written, const QString& what, const QString& path,
+                     Prompts& prompts)
 {
-    const FileWrite written = WritePackage(state, page);
-    if (!written.ok) {
-        reportError(prompts, QStringLiteral("Пакет SCORM не записан: "), packagePath(state),
-                    written.error);
-    }
+    if (!written.ok)
+        reportError(prompts, what, path, written.error);
 }
 
-// Like the package: the page stays written, the teacher learns what is
-// missing. The file carries the pictures the page carries; those refused
-// were named once, after the page.
-void writeGift(const Module1& state, const PagePictures& pictures, Prompts& prompts)
+// Each after the page, in this order; the files carry the pictures the page
+// carries, and those refused were named once, after the page.
+void writeFilesBesideThePage(const Module1& state, const QByteArray& page,
+                             const PagePictures& pictures, const ArrangedTest& test,
+                             const GenerateServices& services)
 {
-    const FileWrite written = WriteGift(state, pictures.items);
-    if (!written.ok) {
-        reportError(prompts, QStringLiteral("Файл GIFT не записан: "), giftPath(state),
-                    written.error);
-    }
-}
-
-// Like the package: the page stays written, the teacher learns what is missing.
-void writeKeylessPage(const Module1& state, const ArrangedTest& test, Prompts& prompts)
-{
-    const FileWrite written = WriteKeylessPage(state, test);
-    if (!written.ok) {
-        reportError(prompts, QStringLiteral("Страница без ключа не записана: "),
-                    keylessPagePath(state), written.error);
-    }
-}
-
-// Like the GIFT file: the page stays written, the teacher learns what is missing.
-void writeVariants(const Module1& state, const ArrangedTest& test, quint32 seed, Prompts& prompts)
-{
-    const FileWrite written = WriteVariants(state, test, seed);
-    if (!written.ok) {
-        reportError(prompts, QStringLiteral("Варианты на бумаге не записаны: "),
-                    variantsPath(state), written.error);
-    }
+    Prompts& prompts = services.prompts;
+    reportUnwritten(WritePackage(state, page), QStringLiteral("Пакет SCORM не записан: "),
+                    packagePath(state), prompts);
+    reportUnwritten(WriteGift(state, pictures.items), QStringLiteral("Файл GIFT не записан: "),
+                    giftPath(state), prompts);
+    reportUnwritten(WriteKeylessPage(state, test),
+                    QStringLiteral("Страница без ключа не записана: "), keylessPagePath(state),
+                    prompts);
+    reportUnwritten(WriteVariants(state, test, drawVariantsSeed(services.random)),
+                    QStringLiteral("Варианты на бумаге не записаны: "), variantsPath(state),
+                    prompts);
 }
 
 // After the page is written: the teacher learns which pictures it does not carry.
@@ -210,9 +195,6 @@ void Generate(Module1& state, const QString& titleBoxText, const std::function<v
         return;
     }
     reportRefusedPictures(pictures, services.prompts);
-    writePackage(state, page, services.prompts);
-    writeGift(state, pictures, services.prompts);
-    writeKeylessPage(state, test, services.prompts);
-    writeVariants(state, test, drawVariantsSeed(services.random), services.prompts);
+    writeFilesBesideThePage(state, page, pictures, test, services);
     offerToView(state, services);
 }
