@@ -8,11 +8,15 @@ scripts/build.sh
 # clang-tidy, the command of the test lint_tidy, keeps every core busy for
 # minutes, while the browsers and Wine below mostly wait. So it runs beside all
 # the stages that follow, at the lowest priority, on the time they leave unused,
-# and its verdict is awaited at the end. It has a session of its own, so that a
-# run that stops early stops it too.
+# and its verdict is awaited at the end. It gets a process group of its own
+# (set -m), so that a run that stops early stops it too; not a session of its
+# own, whose scheduling group would share the cores with this one whatever
+# its priority.
 tidy_log=build/lint_tidy.log
-setsid nice -n 19 scripts/lint.sh tidy build </dev/null >"$tidy_log" 2>&1 &
+set -m
+nice -n 19 scripts/lint.sh tidy build </dev/null >"$tidy_log" 2>&1 &
 tidy=$!
+set +m
 trap 'kill -- "-$tidy" 2>/dev/null || true' EXIT
 ctest --test-dir build --output-on-failure -j "$(nproc)" -E '^lint_tidy$'
 
