@@ -10,7 +10,7 @@ QString packagePath(const Module1& state)
 FileWrite WritePackage(const Module1& state, const QByteArray& page)
 {
     const ZipArchive package = scormPackage(state.TestTitle, page);
-    if (!package.ok())
+    if (!package.error.isEmpty())
         return {false, package.error};
     return writeFileAtomically(packagePath(state), package.bytes);
 }

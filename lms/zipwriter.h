@@ -14,11 +14,11 @@ struct ZipEntry {
     QByteArray bytes;
 };
 
-// The archive's bytes, or on failure the library's description of it.
+// The archive's bytes, or on failure the library's description of it (never
+// empty then).
 struct ZipArchive {
     QByteArray bytes;
     QString error;
-    bool ok() const { return error.isEmpty(); }
 };
 
 ZipArchive deflatedZip(const QList<ZipEntry>& entries);

@@ -12,5 +12,15 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 (
     flock 9
     [[ -f $WINEPREFIX/.ready ]] || "$here/wine-prefix.sh" "$WINEPREFIX" offscreen
+    # CTest holds a test open until every process that has its output ends. The
+    # server and the services Wine starts for a program in an idle prefix would
+    # have it, and stay seconds after the program: 2.4 s more for each test run
+    # alone. In the machine's prefix they start here instead, apart from that
+    # output, and stay 5 s after the last program, so the tests follow each other
+    # in one session. A prefix given by VOPRONIK_WINEPREFIX is the caller's own
+    # session (a display's), left to end with its program. Neither keeps the lock.
+    if [[ -z ${VOPRONIK_WINEPREFIX:-} ]] && wineserver -p5 </dev/null >/dev/null 2>&1 9>&-; then
+        wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    fi
 ) 9>"${WINEPREFIX%/}.lock"
 exec wine "$@"

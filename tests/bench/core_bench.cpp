@@ -129,7 +129,7 @@ void makePackage(benchmark::State& run, Scene& scene)
 {
     for (auto _ : run) {
         const ZipArchive package = scormPackage(scene.state.TestTitle, scene.pageBytes);
-        if (!package.ok()) {
+        if (!package.error.isEmpty()) {
             run.SkipWithError("the package was not made");
             return;
         }
