@@ -7,6 +7,7 @@
 #include "blank/blankparser.h"
 #include "faults.h"
 #include "generate/giftfile.h"
+#include "generate/keylesspagefile.h"
 #include "generate/packagefile.h"
 #include "generate/variantsfile.h"
 #include "page/pagewriter.h"
@@ -53,13 +54,9 @@ private Q_SLOTS:
     void lockedSaveKeepsEveryFile();
     void lockedPageWriteKeepsEveryFile_data();
     void lockedPageWriteKeepsEveryFile();
-    void lockedPackageWriteKeepsEveryFile_data();
-    void lockedPackageWriteKeepsEveryFile();
+    void lockedFileBesideThePageKeepsEveryFile_data();
+    void lockedFileBesideThePageKeepsEveryFile();
     void lockedPackageIsReportedAndThePageWritten();
-    void lockedGiftWriteKeepsEveryFile_data();
-    void lockedGiftWriteKeepsEveryFile();
-    void lockedVariantsWriteKeepsEveryFile_data();
-    void lockedVariantsWriteKeepsEveryFile();
     void namesAtTheLengthLimit_data();
     void namesAtTheLengthLimit();
 
@@ -74,6 +71,7 @@ private:
     QString lockOldFiles();
     void verifyOldFilesKept();
     void verifyErrorReported(qsizetype shown);
+    FileWrite writeBesideThePage(const QString& ending);
 
     QMap<QString, QByteArray> before_;
     std::optional<Lock> lock_;
@@ -96,6 +94,7 @@ void TestFaultyFiles::writeOldFiles()
     writeBytes(path(u"Физика.htm"_s), "old page");
     writeBytes(path(u"Физика.scorm.zip"_s), "old package");
     writeBytes(path(u"Физика.gift.txt"_s), "old questions");
+    writeBytes(path(u"Физика (контрольная).htm"_s), "old page without a key");
     writeBytes(path(u"Физика (варианты).htm"_s), "old variants");
     writeBytes(path(u"Химия.txt"_s), "other blank\r\n");
 }
@@ -128,6 +127,24 @@ void TestFaultyFiles::verifyErrorReported(qsizetype shown)
     QCOMPARE(report.caption, u"Error"_s);
     QCOMPARE(report.icon, Prompts::Icon::Information);
     QVERIFY(!report.text.isEmpty());
+}
+
+// The file of that ending alone, written as the generate command writes it
+// from the test's arrangement.
+FileWrite TestFaultyFiles::writeBesideThePage(const QString& ending)
+{
+    state_.TestTitle = u"Физика"_s;
+    state_.PageName = u"Физика"_s;
+    parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
+    state_.QuestionCount = 2;
+    const ArrangedTest test = arrangeTest(state_, draws_, state_.Items);
+    if (ending == u".scorm.zip"_s)
+        return WritePackage(state_, renderPage(test));
+    if (ending == u".gift.txt"_s)
+        return WriteGift(state_, state_.Items);
+    if (ending == KeylessPageSuffix)
+        return WriteKeylessPage(state_, test);
+    return WriteVariants(state_, test, 1);
 }
 
 namespace {
@@ -179,26 +196,6 @@ void TestFaultyFiles::lockedPageWriteKeepsEveryFile()
     verifyOldFilesKept();
 }
 
-void TestFaultyFiles::lockedPackageWriteKeepsEveryFile_data()
-{
-    addLockedFolderRows();
-    QTest::newRow("old package immutable") << Lock::Kind::Immutable << u"Физика.scorm.zip"_s;
-}
-
-// The package alone, as the generate command writes it once the page is there.
-void TestFaultyFiles::lockedPackageWriteKeepsEveryFile()
-{
-    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
-
-    state_.TestTitle = u"Физика"_s;
-    state_.PageName = u"Физика"_s;
-    const FileWrite written = WritePackage(state_, renderPage(state_, draws_));
-    QVERIFY(!written.ok);
-    QVERIFY(!written.error.isEmpty());
-    verifyOldFilesKept();
-}
-
 void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()
 {
     writeOldFiles();
@@ -220,45 +217,34 @@ void TestFaultyFiles::lockedPackageIsReportedAndThePageWritten()
     QVERIFY(readBytes(path(u"Физика.htm"_s)).startsWith("<html lang=\"ru\">"));
 }
 
-void TestFaultyFiles::lockedGiftWriteKeepsEveryFile_data()
+// Each file the generate command writes beside the page once the page is
+// there: in a locked folder, or over an old file that cannot be replaced.
+void TestFaultyFiles::lockedFileBesideThePageKeepsEveryFile_data()
 {
-    addLockedFolderRows();
-    QTest::newRow("old questions immutable") << Lock::Kind::Immutable << u"Физика.gift.txt"_s;
+    QTest::addColumn<Lock::Kind>("kind");
+    QTest::addColumn<QString>("locked");
+    QTest::addColumn<QString>("ending");
+    for (const QString& ending :
+         {u".scorm.zip"_s, u".gift.txt"_s, u" (контрольная).htm"_s, u" (варианты).htm"_s}) {
+        const QByteArray file = (u"Физика"_s + ending).toUtf8();
+        QTest::addRow("%s: folder read-only by permissions", file.constData())
+            << Lock::Kind::Permissions << QString() << ending;
+        QTest::addRow("%s: folder immutable", file.constData())
+            << Lock::Kind::Immutable << QString() << ending;
+        QTest::addRow("%s: folder on a read-only mount", file.constData())
+            << Lock::Kind::ReadOnlyMount << QString() << ending;
+        QTest::addRow("%s: old file immutable", file.constData())
+            << Lock::Kind::Immutable << u"Физика"_s + ending << ending;
+    }
 }
 
-// The questions alone, as the generate command writes them after the package.
-void TestFaultyFiles::lockedGiftWriteKeepsEveryFile()
+void TestFaultyFiles::lockedFileBesideThePageKeepsEveryFile()
 {
+    QFETCH(QString, ending);
     if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
         QSKIP(qPrintable(unavailable));
 
-    state_.TestTitle = u"Физика"_s;
-    state_.PageName = u"Физика"_s;
-    parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
-    state_.QuestionCount = 2;
-    const FileWrite written = WriteGift(state_, state_.Items);
-    QVERIFY(!written.ok);
-    QVERIFY(!written.error.isEmpty());
-    verifyOldFilesKept();
-}
-
-void TestFaultyFiles::lockedVariantsWriteKeepsEveryFile_data()
-{
-    addLockedFolderRows();
-    QTest::newRow("old variants immutable") << Lock::Kind::Immutable << u"Физика (варианты).htm"_s;
-}
-
-// The variants alone, as the generate command writes them after the questions.
-void TestFaultyFiles::lockedVariantsWriteKeepsEveryFile()
-{
-    if (const QString unavailable = lockOldFiles(); !unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
-
-    state_.TestTitle = u"Физика"_s;
-    state_.PageName = u"Физика"_s;
-    parseBlank(state_, lineBuffer_, crlfText(blankLines(2)), prompts_);
-    state_.QuestionCount = 2;
-    const FileWrite written = WriteVariants(state_, arrangeTest(state_, draws_, state_.Items), 1);
+    const FileWrite written = writeBesideThePage(ending);
     QVERIFY(!written.ok);
     QVERIFY(!written.error.isEmpty());
     verifyOldFilesKept();
